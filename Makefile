@@ -1,9 +1,10 @@
 # Front door. `make test` sets up what is missing, builds and runs every test;
 # `make run` builds and starts the screensaver under Wine.
 JOBS ?= $(shell nproc)
-# The Windows build whose tests can run here: win32 where 32-bit programs
-# run, else win64 (the same sources built for x86_64).
-WINE_ARCH = $(shell bash -c 'source scripts/wine-env && wine_arch')
+# The Windows build whose tests run here: win32 (what ships) where 32-bit
+# programs run, else win64 (the same sources built for x86_64).
+# `WINE_ARCH=win64 make test` takes the x86_64 path where both could run.
+export WINE_ARCH := $(shell bash -c 'source scripts/wine-env && wine_arch')
 
 .PHONY: all setup configure build test run dist clean distclean
 
