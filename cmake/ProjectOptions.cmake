@@ -12,9 +12,12 @@ if(RS_WIN32)
   else()
     set(RS_WINE_ARCH win32)
     # Every machine that runs these programs has SSE2: the shipped build takes
-    # the SSE2 paths of the picture packer and the frame upload. Windows keeps
-    # 32-bit stacks only 4-byte aligned: realign where SSE2 spills need 16.
-    add_compile_options(-msse2 -mstackrealign)
+    # the SSE2 paths of the picture packer and the frame upload, and computes
+    # floats in SSE registers. On the x87 unit a sum would be kept in extended
+    # precision or rounded to whatever the control word says, which Direct3D
+    # device creation changes. Windows keeps 32-bit stacks only 4-byte
+    # aligned: realign where SSE2 spills need 16.
+    add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
   endif()
   set(RS_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-run" --arch ${RS_WINE_ARCH}
                   --prefix "${CMAKE_BINARY_DIR}/wineprefix")

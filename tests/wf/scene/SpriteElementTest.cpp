@@ -188,6 +188,18 @@ TEST_F(SpriteElementTest, RightAndBottomEdgesAreInside) {
     EXPECT_FALSE(e->hitTest({100.01f, 50}));
 }
 
+// 1 + 0.75 ulp rounds up to 1 + 1 ulp in single precision; kept wider (the
+// x87 unit's extended precision) the sum stays below the point on the edge.
+TEST(SpriteBoundsTest, EdgeSumIsRoundedToSinglePrecision) {
+    const float ulp = std::ldexp(1.0f, -23);
+    const wf::Bounds bounds{1.0f, 1.0f, 0.75f * ulp, 0.75f * ulp};
+    const float edge = 1.0f + ulp;
+    volatile float sum = bounds.x + bounds.width; // stored, so rounded to float
+    ASSERT_EQ(edge, sum);
+    EXPECT_TRUE(bounds.contains({edge, 1.0f}));
+    EXPECT_TRUE(bounds.contains({1.0f, edge}));
+}
+
 TEST_F(SpriteElementTest, ZeroScaleIsNeverHit) {
     ph::Pointer<wf::SpriteElement> e = frame(100, 50);
     e->setPivot({0, 0});
