@@ -68,7 +68,7 @@ DX8Texture::~DX8Texture() {
 
 bool DX8Texture::createBlank(int width, int height, TextureSizeLimit limit) {
     if (device == nullptr || width <= 0 || height <= 0) {
-        PH_LOG(0) << CreationFailed;
+        PH_LOG(2) << CreationFailed;
         return false;
     }
     D3DCAPS8 caps;
@@ -86,7 +86,7 @@ bool DX8Texture::createBlank(int width, int height, TextureSizeLimit limit) {
     if (FAILED(device->CreateTexture(surfaceWidth, surfaceHeight, 1, 0, D3DFMT_A8R8G8B8,
                                      D3DPOOL_MANAGED, &texture))) {
         texture = nullptr;
-        PH_LOG(0) << CreationFailed;
+        PH_LOG(2) << CreationFailed;
         return false;
     }
     takeSurfaceSize();
@@ -99,13 +99,13 @@ bool DX8Texture::createBlank(int width, int height, TextureSizeLimit limit) {
 
 bool DX8Texture::createFromMemory(const void* data, uint32_t size, bool mipmaps) {
     if (device == nullptr || data == nullptr || size == 0) {
-        PH_LOG(0) << CreationFailed;
+        PH_LOG(2) << CreationFailed;
         return false;
     }
     D3DXIMAGE_INFO info;
     texture = createTextureFromImage(device, data, size, mipmaps, &info);
     if (texture == nullptr) {
-        PH_LOG(0) << CreationFailed;
+        PH_LOG(2) << CreationFailed;
         return false;
     }
     takeSurfaceSize();

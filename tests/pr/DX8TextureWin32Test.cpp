@@ -7,6 +7,12 @@
 #include "tests/pr/RendererFixtureDX8Win32.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include "ph/Log.h"
+
+#include <log4cplus/loglevel.h>
 
 #include <cstring>
 
@@ -207,6 +213,23 @@ TEST_F(TexturesDX8Win32, FactoriesGiveNothingForWhatTheDeviceRefuses) {
     EXPECT_EQ(renderer->CreateTextureFromMemory(nullptr, 0, false), nullptr);
     EXPECT_EQ(renderer->CreateTexture(0, 10), nullptr);
     EXPECT_EQ(renderer->CreateWhiteTexture(-1, 10), nullptr);
+}
+
+// A refused texture is an information line: at the default threshold it
+// writes nothing, so no log file appears.
+TEST_F(TexturesDX8Win32, RefusedTextureIsLoggedAsInformation) {
+    testsupport::TempDir folder;
+    const std::string savedName = ph::logFileName;
+    ph::logFileName = folder.file("scrsaver.log");
+    ASSERT_EQ(ph::logThreshold, 0);
+    EXPECT_EQ(renderer->CreateTexture(0, 10), nullptr);
+    EXPECT_FALSE(testsupport::fileExists(ph::logFileName));
+    ph::logFileName = savedName;
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(renderer->CreateTexture(0, 10), nullptr);
+    const testsupport::LogCapture::Line refused{log4cplus::INFO_LOG_LEVEL, "Can't create texture."};
+    EXPECT_EQ(log.lines(), std::vector<testsupport::LogCapture::Line>{refused});
 }
 
 } // namespace
