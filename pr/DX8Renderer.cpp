@@ -1,5 +1,7 @@
 #include "pr/DX8Renderer.h"
 
+#include "engine/EngineReference.h"
+
 #include <cstring>
 
 namespace pr {
@@ -17,15 +19,11 @@ Rect lastAppliedViewport() {
     return appliedViewport;
 }
 
-DX8Renderer::DX8Renderer(IDirect3DDevice8* device) : device(device), engine(AcquireEngine()) {
+DX8Renderer::DX8Renderer(IDirect3DDevice8* device) : device(device) {
     setCurrentRenderer(this);
 }
 
-DX8Renderer::~DX8Renderer() {
-    if (engine != nullptr) {
-        engine->System_Release();
-    }
-}
+DX8Renderer::~DX8Renderer() = default;
 
 bool DX8Renderer::InitDevice(EngineWindow, int width, int height) {
     screenWidth = width;
@@ -42,17 +40,20 @@ void DX8Renderer::ReleaseDevice() {
 }
 
 bool DX8Renderer::BeginScene() {
-    return engine != nullptr && engine->Gfx_BeginScene(nullptr);
+    EngineReference engine;
+    return engine.get() != nullptr && engine->Gfx_BeginScene(nullptr);
 }
 
 void DX8Renderer::EndScene() {
-    if (engine != nullptr) {
+    EngineReference engine;
+    if (engine.get() != nullptr) {
         engine->Gfx_EndScene();
     }
 }
 
 void DX8Renderer::Clear(uint32_t colour) {
-    if (engine != nullptr) {
+    EngineReference engine;
+    if (engine.get() != nullptr) {
         engine->Gfx_Clear(colour);
     }
 }
@@ -61,7 +62,8 @@ Rect DX8Renderer::Screen() const {
     if (screenWidth > 0 && screenHeight > 0) {
         return Rect{0, 0, screenWidth, screenHeight};
     }
-    if (engine == nullptr) {
+    EngineReference engine;
+    if (engine.get() == nullptr) {
         return Rect();
     }
     return Rect{0, 0, engine->System_GetNumber(ScreenWidth),
@@ -73,10 +75,14 @@ void DX8Renderer::SetClipRect(const Rect* rect) {
     const Rect viewport = rect != nullptr ? intersectRects(*rect, screen) : screen;
     // An empty overlap has no viewport the engine could take (w 0 means the
     // whole screen): leave the last one in place rather than draw everywhere.
-    if (engine == nullptr || viewport.w <= 0 || viewport.h <= 0) {
+    if (viewport.w <= 0 || viewport.h <= 0) {
         return;
     }
     if (viewportApplied && viewport == appliedViewport) {
+        return;
+    }
+    EngineReference engine;
+    if (engine.get() == nullptr) {
         return;
     }
     engine->Gfx_SetClipRect(viewport.x, viewport.y, viewport.w, viewport.h);
@@ -86,7 +92,8 @@ void DX8Renderer::SetClipRect(const Rect* rect) {
 
 void DX8Renderer::SetViewTransform(float x, float y, float dx, float dy, float rotation,
                                    float hscale, float vscale) {
-    if (engine != nullptr) {
+    EngineReference engine;
+    if (engine.get() != nullptr) {
         engine->Gfx_SetViewTransform(x, y, dx, dy, rotation, hscale, vscale);
     }
 }

@@ -56,8 +56,9 @@ public:
     Rect Screen() const;
 
 private:
-    IDirect3DDevice8* device; // the engine's; not counted
-    Engine* engine;           // one reference
+    // The engine's; not counted. The engine itself is acquired around each
+    // use: the application's release must be what shuts it down.
+    IDirect3DDevice8* device;
     int screenWidth = 0, screenHeight = 0;
     int blendMode = 0;
     TextureSizeLimit sizeLimit;

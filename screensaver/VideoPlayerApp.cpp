@@ -3,7 +3,7 @@
 #include "ph/Pointer.h"
 #include "pr/Animation.h"
 #include "screensaver/MoviePlacement.h"
-#include "wf/app/EngineReference.h"
+#include "engine/EngineReference.h"
 #include "wf/scene/Element.h"
 #include "wf/video/MovieElement.h"
 
@@ -40,7 +40,7 @@ void VideoPlayerApp::playMovie(const std::string& path) {
     ph::Pointer<wf::MovieElement> movie = ph::adopt(new wf::MovieElement());
     if (cursorMode() != 0) {
         setCursorMode(0);
-        wf::EngineReference engine;
+        EngineReference engine;
         engine->Input_SetCursor(nullptr);
         engine->System_SetFlag(HideCursor, true);
         reapplyCursorPosition();

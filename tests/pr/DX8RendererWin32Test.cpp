@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <windows.h>
+
 namespace {
 
 using RendererDX8Win32 = prtest::RendererDX8Win32Test;
@@ -17,6 +19,19 @@ const uint32_t Black = 0x000000;
 
 TEST_F(RendererDX8Win32, RendererIsTheCurrentOneWhileItLives) {
     EXPECT_EQ(pr::currentRenderer(), renderer);
+}
+
+// The renderer takes the engine around each use, so the engine's owner alone
+// decides when it shuts down: its release takes the window and device with
+// it while the renderer still lives.
+TEST_F(RendererDX8Win32, OwnersReleaseShutsTheEngineDownWhileARendererLives) {
+    HWND window = reinterpret_cast<HWND>(engine->System_GetWindow(WindowHandle));
+    ASSERT_TRUE(IsWindow(window));
+    engine->System_Release();
+    engine = nullptr;
+    EXPECT_FALSE(IsWindow(window));
+    renderer->release(); // nothing of the engine left to give back
+    renderer = nullptr;
 }
 
 TEST_F(RendererDX8Win32, RotatedScaledSpriteLandsWhereItsHotSpotSays) {

@@ -30,7 +30,9 @@ void RendererDX8Win32Test::TearDown() {
         renderer->release();
     }
     EXPECT_EQ(pr::currentRenderer(), nullptr);
-    engine->System_Release();
+    if (engine != nullptr) {
+        engine->System_Release();
+    }
     // Destroying the engine window posts a quit message; the next test must not see it.
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -1,7 +1,7 @@
 #include "tests/support/RecordingShell.h"
 
 #include "wf/app/ApplicationWin32.h"
-#include "wf/app/EngineReference.h"
+#include "engine/EngineReference.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include "ph/FormatString.h"
 #include "ph/Log.h"
 #include "pr/DX8Renderer.h"
-#include "wf/app/EngineReference.h"
+#include "engine/EngineReference.h"
 #include "wf/app/KeyboardHookRules.h"
 #include "wf/app/MouseMoveFilter.h"
 #include "wf/app/ShellPathsWin32.h"
