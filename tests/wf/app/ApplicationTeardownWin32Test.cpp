@@ -6,7 +6,6 @@
 #include "engine/EngineImpl.h"
 #include "engine/EngineReference.h"
 #include "pr/DX8Renderer.h"
-#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "wf/app/Application.h"
 
@@ -58,9 +57,7 @@ std::string windowsPath(std::string path) {
 }
 
 TEST(ApplicationTeardownWin32, EngineIsShutDownBeforeTheShellLetsGoOfTheRenderer) {
-    testsupport::TempDir data;
-    // Windowed and small enough for any desktop: no warning box, no mode change.
-    testsupport::writeFile(data.file("app.ini"), "[SYSTEM]\r\nWindowed=1\r\n");
+    testsupport::TempDir data; // no settings file: full screen, so no window-fit warning
     Seen seen;
     auto* app = new ProbeApplication(seen);
     app->setDataFolderPath(windowsPath(data.path()));
