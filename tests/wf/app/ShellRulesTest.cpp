@@ -47,6 +47,31 @@ TEST(ModeCheck, ZeroRequestedSideLeavesItsScaleAlone) {
     EXPECT_EQ(640, requested.width);
 }
 
+TEST(ModeCheck, SideThatIsNotPositiveKeepsItsScale) {
+    struct Case {
+        const char* name;
+        ScreenSize obtained;
+        Scale scale;
+    };
+    // 800 x 600 asked for; a factor of 0 would later divide the pointer by 0.
+    const Case cases[] = {
+        {"zero obtained width", {0, 768}, {1.0f, 1.28f}},
+        {"zero obtained height", {1024, 0}, {1.28f, 1.0f}},
+        {"zero obtained mode", {0, 0}, {1.0f, 1.0f}},
+        {"negative obtained width", {-1024, 768}, {1.0f, 1.28f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenSize requested{800, 600};
+        Scale scale{1.0f, 1.0f};
+        EXPECT_TRUE(wf::applyObtainedMode(requested, c.obtained, scale));
+        EXPECT_FLOAT_EQ(c.scale.x, scale.x);
+        EXPECT_FLOAT_EQ(c.scale.y, scale.y);
+        EXPECT_EQ(c.obtained.width, requested.width);
+        EXPECT_EQ(c.obtained.height, requested.height);
+    }
+}
+
 TEST(ModeCheck, LayoutSizeIsTheObtainedSizeOverTheScale) {
     ScreenSize requested{800, 600};
     Scale scale{1.0f, 1.0f};

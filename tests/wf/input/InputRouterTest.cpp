@@ -167,12 +167,26 @@ TEST_F(InputRouting, ChainUsesTheNextResponderReadBeforeEachCall) {
 }
 
 TEST_F(InputRouting, PointerIsTheEnginesDividedByTheResolutionScale) {
+    struct Case {
+        const char* name;
+        ph::Vector<float> scale;
+        ph::Vector<float> pointer; // for the engine's (128, 96)
+    };
+    const Case cases[] = {
+        {"uniform", {1.28f, 1.28f}, {100, 75}},
+        // A zero factor is left out, as for the events' positions.
+        {"zero x factor", {0, 1.28f}, {128, 75}},
+        {"zero y factor", {1.28f, 0}, {100, 96}},
+    };
     engine.mouseX = 128;
     engine.mouseY = 96;
-    router.setResolutionScale({1.28f, 1.28f});
-    router.refreshPointer();
-    EXPECT_FLOAT_EQ(router.pointerPosition().x, 100);
-    EXPECT_FLOAT_EQ(router.pointerPosition().y, 75);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.setResolutionScale(c.scale);
+        router.refreshPointer();
+        EXPECT_FLOAT_EQ(router.pointerPosition().x, c.pointer.x);
+        EXPECT_FLOAT_EQ(router.pointerPosition().y, c.pointer.y);
+    }
 }
 
 // The application's responder: the backquote key toggles the console.
