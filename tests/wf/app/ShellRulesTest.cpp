@@ -84,6 +84,12 @@ TEST(ModeCheck, LayoutSizeIsTheObtainedSizeOverTheScale) {
     EXPECT_EQ(767, unscaled.height);
 }
 
+TEST(ModeCheck, LayoutSizeIsRoundedToTheNearestPixel) {
+    const ScreenSize layout = wf::layoutSizeOf({1000, 1000}, {1.5f, 3.0f});
+    EXPECT_EQ(667, layout.width);  // 666.67
+    EXPECT_EQ(333, layout.height); // 333.33
+}
+
 TEST(WindowFit, RequestedSizeAgainstDesktop) {
     struct Case {
         const char* name;
@@ -93,6 +99,7 @@ TEST(WindowFit, RequestedSizeAgainstDesktop) {
     const Case cases[] = {
         {"fits a larger desktop", {800, 600}, {1920, 1080}, false},
         {"same size does not fit", {800, 600}, {800, 600}, true},
+        {"same width does not fit", {800, 500}, {800, 600}, true},
         {"wider than the desktop", {1024, 600}, {1000, 1000}, true},
         {"taller than the desktop", {800, 1000}, {1920, 1000}, true},
         {"unknown desktop never refuses", {800, 600}, {0, 0}, false},
