@@ -135,6 +135,20 @@ TEST_F(InputRouting, HoverEntersOnceMovesThenExitsOnce) {
     EXPECT_EQ(delivered(), Journal{"mouseMoved app"});
 }
 
+TEST_F(InputRouting, MovingStraightOntoAnotherElementExitsTheFirstThenEntersTheSecond) {
+    ProbeElement* other = new ProbeElement("other", &journal);
+    root.addChild(other);
+    other->release();
+    widget->hits = true;
+    send(wf::InputEvent::MouseMove);
+    widget->hits = false;
+    other->hits = true;
+    send(wf::InputEvent::MouseMove);
+    EXPECT_EQ(delivered(),
+              (Journal{"mouseEntered widget", "mouseExited widget", "mouseEntered other"}));
+    EXPECT_EQ(router.hoveredElement(), other);
+}
+
 TEST_F(InputRouting, ButtonsGoToTheElementOfTheLastMoveWithoutANewSearch) {
     widget->hits = true;
     send(wf::InputEvent::MouseMove);
@@ -174,6 +188,7 @@ TEST_F(InputRouting, PointerIsTheEnginesDividedByTheResolutionScale) {
     };
     const Case cases[] = {
         {"uniform", {1.28f, 1.28f}, {100, 75}},
+        {"each axis by its own factor", {2, 1.5f}, {64, 64}},
         // A zero factor is left out, as for the events' positions.
         {"zero x factor", {0, 1.28f}, {128, 75}},
         {"zero y factor", {1.28f, 0}, {100, 96}},
