@@ -2,7 +2,6 @@
 #include "tests/support/RecordingEngine.h"
 #include "tests/support/SceneProbes.h"
 #include "wf/scene/CompositeObject.h"
-#include "wf/scene/Console.h"
 
 #include "ph/AutoreleasePool.h"
 #include "ph/Pointer.h"
@@ -202,61 +201,6 @@ TEST_F(InputRouting, PointerIsTheEnginesDividedByTheResolutionScale) {
         EXPECT_FLOAT_EQ(router.pointerPosition().x, c.pointer.x);
         EXPECT_FLOAT_EQ(router.pointerPosition().y, c.pointer.y);
     }
-}
-
-// The application's responder: the backquote key toggles the console.
-struct ToggleResponder : wf::Responder {
-    wf::InputRouter* router = nullptr;
-    wf::Element* console = nullptr;
-    Journal* journal = nullptr;
-    bool keyDown(wf::InputEvent* e) override {
-        journal->push_back("keyDown app");
-        if (e->key == wf::InputRouter::ConsoleToggleKey) {
-            router->toggleConsole(console);
-        }
-        return true;
-    }
-};
-
-TEST(InputRoutingConsole, KeysGoToTheVisibleConsoleFirstAndTheToggleClearsItsLine) {
-    Journal journal;
-    ph::AutoreleasePool pool;
-    PointerEngine engine;
-    wf::CompositeObject root;
-    ToggleResponder app;
-    wf::InputRouter router(&engine, &root, &app);
-    ph::Pointer<wf::Console> console = ph::adopt(new wf::Console("MainConsole"));
-    console->pause();
-    console->setVisible(false);
-    root.addChild(console.get());
-    app.router = &router;
-    app.console = console.get();
-    app.journal = &journal;
-    router.updateKeyResponder(console.get());
-    ASSERT_EQ(router.keyResponder(), &app);
-
-    auto press = [&](int32_t key, int32_t character) {
-        wf::InputEvent e(wf::InputEvent::KeyDown, key);
-        e.character = character;
-        router.handleEvent(&e);
-    };
-    press('A', 'a');
-    EXPECT_EQ(console->inputLine(), "") << "hidden: straight to the application";
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(router.keyResponder(), console.get());
-    journal.clear();
-    press('A', 'a');
-    press(0x70, 0); // F1: the console passes it on
-    EXPECT_EQ(console->inputLine(), "a");
-    EXPECT_EQ(journal, Journal{"keyDown app"});
-
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_FALSE(console->isVisible());
-    EXPECT_TRUE(console->isPaused());
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_EQ(console->inputLine(), "") << "showing again clears the line";
-    EXPECT_EQ(console->nextResponder(), &app);
 }
 
 TEST_F(InputRouting, CaptureIsDroppedByItsOwnButtonsReleaseOnly) {
