@@ -108,10 +108,12 @@ TEST_F(FontTest, BlankLineAfterTheHeaderIsSkipped) {
     EXPECT_FALSE(logged("Font test.fnt has incorrect format."));
 }
 
-TEST_F(FontTest, LaterLineForTheSameCodeWins) {
+TEST_F(FontTest, LaterLineForTheSameCodeWinsAndTheEarlierGlyphIsReleased) {
     ph::Pointer<pr::Font> font =
         fontFrom("[BITMAPFONT]\nChar=41,1,2,3,4,5,6\nChar=\"A\",9,9,9,9,0,0");
     EXPECT_EQ(font->Letter('A')->SourceX(), 9.0f);
+    font.reset();
+    EXPECT_EQ(engine.releases, engine.acquires) << "every glyph holds an engine reference";
 }
 
 // --- Image files --------------------------------------------------------------
@@ -216,6 +218,8 @@ TEST_F(SystemFontTest, StringWidthOfAbIsBothWidthsMinusTheBearings) {
     font->SetProportion(0.5f);
     font->SetTracking(3.0f);
     EXPECT_EQ(font->StringWidth("ab"), width('a') + width('b') - 4 + 6);
+    font->SetProportion(1.5f); // 2 x 1.5: a forgotten factor shows
+    EXPECT_EQ(font->StringWidth("ab"), (width('a') + width('b') - 4 + 6) * 3);
 }
 
 TEST_F(SystemFontTest, RightAlignmentAlignsEachLineOnItsOwn) {
@@ -291,15 +295,25 @@ TEST_F(SystemFontTest, PrintfFormatsAndCutsAt1023Characters) {
 }
 
 TEST_F(SystemFontTest, ScaledGlyphsAdvanceByScaleAndProportion) {
-    font->SetScale(0.5f);
-    font->SetProportion(2.0f);
-    font->Render(0, 0, pr::AlignLeft, "ab");
-    std::vector<const EngineQuad*> quads = drawnQuads();
-    ASSERT_EQ(quads.size(), 2u);
-    // Horizontal scale 0.5 x 2 = 1, vertical 0.5.
-    EXPECT_FLOAT_EQ(quads[0]->v[1].x - quads[0]->v[0].x, width('a'));
-    EXPECT_FLOAT_EQ(quads[0]->v[3].y - quads[0]->v[0].y, font->Height() * 0.5f);
-    EXPECT_FLOAT_EQ(quads[1]->v[0].x, width('a') - 3.0f); // pre, post and pre of -1
+    struct Case {
+        float scale, proportion;
+    };
+    // Horizontal scale 0.5 x 2 = 1 draws glyphs at their own width; 2 x 1.5 = 3
+    // shows a factor left out of an advance.
+    const Case cases[] = {{0.5f, 2.0f}, {2.0f, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " x " << c.proportion);
+        font->SetScale(c.scale);
+        font->SetProportion(c.proportion);
+        font->Render(0, 0, pr::AlignLeft, "ab");
+        std::vector<const EngineQuad*> quads = drawnQuads();
+        ASSERT_EQ(quads.size(), 2u);
+        const float horizontal = c.scale * c.proportion;
+        EXPECT_FLOAT_EQ(quads[0]->v[1].x - quads[0]->v[0].x, width('a') * horizontal);
+        EXPECT_FLOAT_EQ(quads[0]->v[3].y - quads[0]->v[0].y, font->Height() * c.scale);
+        // pre, post and pre of -1
+        EXPECT_FLOAT_EQ(quads[1]->v[0].x, (width('a') - 3.0f) * horizontal);
+    }
 }
 
 // --- Registry and the built-in font --------------------------------------------------

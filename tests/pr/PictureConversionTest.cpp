@@ -52,6 +52,16 @@ TEST_P(PictureConversion, FollowsTheFormulaAndClampsBothWays) {
         {"MidGrey", 126, 128, 128, {128, 128, 128, 0x5A}},
         {"AllThreeInRange", 100, 150, 120, {142, 96, 85, 0x5A}},
         {"NegativeBlueClampsTo0", 60, 100, 160, {0, 36, 102, 0x5A}},
+        // On the shift's steps: blue and green sums exact multiples of 256, red just
+        // short of one, so a coefficient or the rounding off by one moves a byte.
+        // y 140, Cb -30, Cr 31: luma 298*140 + 128 = 41848; blue 41848 - 516*30 =
+        // 26368 = 103*256; green 41848 + 100*30 - 208*31 = 38400 = 150*256; red
+        // 41848 + 409*31 = 54527 = 213*256 - 1.
+        {"OnTheStepsWithCbBelowTheMiddle", 156, 98, 159, {103, 150, 212, 0x5A}},
+        // y 152, Cb 36, Cr -66: luma 45424; blue 45424 + 516*36 = 64000 = 250*256;
+        // green 45424 - 100*36 + 208*66 = 55552 = 217*256; red 45424 - 409*66 =
+        // 18430 = 72*256 - 2.
+        {"OnTheStepsWithCbAboveTheMiddle", 168, 164, 62, {250, 217, 71, 0x5A}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,6 +41,16 @@ TEST_F(RenderContextTest, OpenedFrameClearsToOpaqueBlackAndEndsThroughItsEngineR
                                         "Gfx_EndScene()", "System_Release()"}));
 }
 
+TEST_F(RenderContextTest, OpenedFrameClearsToTheColourSet) {
+    pr::RenderContext context;
+    context.SetClearColour(0xFF102030);
+    ASSERT_TRUE(context.BeginFrame());
+    context.EndFrame();
+    EXPECT_EQ(engine.takeCalls(),
+              (std::vector<std::string>{"Gfx_BeginScene(0x0)", "Gfx_Clear(0xff102030)",
+                                        "Gfx_EndScene()", "System_Release()"}));
+}
+
 TEST_F(RenderContextTest, FailedSceneNeitherClearsNorEndsButGivesTheReferenceBack) {
     engine.sceneResult = false;
     pr::RenderContext context;

@@ -50,6 +50,7 @@ bool FakeTexture::IsOpaqueAt(int x, int y, int threshold) {
 }
 
 void FakeTexture::UploadFrame(const uint32_t* words) {
+    uploads.push_back(words);
     uint32_t* locked = Lock(pr::Rect(), pr::LockReadWrite);
     if (locked == nullptr) {
         return;

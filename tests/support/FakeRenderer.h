@@ -17,8 +17,9 @@ public:
     // An image of width x height on a surface of at least that size.
     FakeTexture(int width, int height, int surfaceWidth = 0, int surfaceHeight = 0);
 
-    std::vector<uint32_t> pixels; // ARGB words, surface width per row
-    int opaqueQueries = 0;        // IsOpaqueAt calls
+    std::vector<uint32_t> pixels;         // ARGB words, surface width per row
+    int opaqueQueries = 0;                // IsOpaqueAt calls
+    std::vector<const uint32_t*> uploads; // the words of every UploadFrame, in order
 
     EngineTexture NativeHandle() override;
     EngineTexture NativeHandle2() override { return NativeHandle(); }

@@ -2,17 +2,26 @@
 
 namespace wf {
 
+namespace {
+
+// A side that is not positive is unknown: its scale stays. A zero requested
+// side would divide by zero here, a zero obtained one later in the pointer's
+// division by the scale.
+float sideFactor(int obtained, int requested) {
+    if (obtained <= 0 || requested <= 0) {
+        return 1.0f;
+    }
+    return static_cast<float>(obtained) / static_cast<float>(requested);
+}
+
+} // namespace
+
 bool applyObtainedMode(ScreenSize& requested, ScreenSize obtained, Scale& scale) {
     if (obtained.width == requested.width && obtained.height == requested.height) {
         return false;
     }
-    // A zero requested side would divide by zero; keep the scale there.
-    if (requested.width != 0) {
-        scale.x *= static_cast<float>(obtained.width) / static_cast<float>(requested.width);
-    }
-    if (requested.height != 0) {
-        scale.y *= static_cast<float>(obtained.height) / static_cast<float>(requested.height);
-    }
+    scale.x *= sideFactor(obtained.width, requested.width);
+    scale.y *= sideFactor(obtained.height, requested.height);
     requested = obtained;
     return true;
 }

@@ -16,7 +16,8 @@ struct Scale {
 };
 
 // When `obtained` differs from `requested`: multiplies `scale` by
-// obtained / requested (component-wise, in float), replaces `requested` by
+// obtained / requested (component-wise, in float; a side that is not positive
+// in either keeps its scale, so no factor is ever 0), replaces `requested` by
 // `obtained` and answers true (drawing must then be scaled). Otherwise leaves
 // both alone and answers false.
 bool applyObtainedMode(ScreenSize& requested, ScreenSize obtained, Scale& scale);

@@ -8,6 +8,15 @@
 
 namespace wf {
 
+namespace {
+
+// The events' rule: a zero factor leaves the coordinate as it is.
+float unscale(float value, float scale) {
+    return scale != 0.0f ? value / scale : value;
+}
+
+} // namespace
+
 ResponderOperation operationForKind(int32_t kind) {
     switch (kind) {
     case InputEvent::LeftButtonDown:
@@ -114,7 +123,7 @@ void InputRouter::refreshPointer() {
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePosition(&x, &y);
-    pointer = ph::Vector<float>(x / resolutionScale.x, y / resolutionScale.y);
+    pointer = ph::Vector<float>(unscale(x, resolutionScale.x), unscale(y, resolutionScale.y));
 }
 
 void InputRouter::updateKeyResponder(Element* console) {

@@ -55,7 +55,8 @@ public:
     // handles the event; each next link is read before its responder runs.
     void deliver(Responder* first, InputEvent* event, ResponderOperation operation);
 
-    // Reads the engine's pointer, divided by the resolution scale.
+    // Reads the engine's pointer, divided by the resolution scale (a zero
+    // factor leaves its coordinate undivided).
     void refreshPointer();
     void setResolutionScale(ph::Vector<float> scale) { resolutionScale = scale; }
     ph::Vector<float> pointerPosition() const { return pointer; }

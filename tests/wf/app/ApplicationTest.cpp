@@ -8,6 +8,9 @@
 #include "tests/support/LoopingEngine.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/TempDir.h"
+#include "wf/input/InputRouter.h"
+#include "wf/scene/Console.h"
+#include "wf/scene/InputEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,50 @@ TEST_F(ApplicationTest, InitializeSetsTheEngineUpForTheApplication) {
           ModeSwitchedCallback, ModeSwitchCallback}) {
         EXPECT_NE(nullptr, engine.callbacks[callback]) << callback;
     }
+}
+
+// The application's own key handler, with the keys that reach it noted.
+class KeyNotingApplication : public wf::Application {
+public:
+    bool keyDown(wf::InputEvent* event) override {
+        keys.push_back(event->key);
+        return wf::Application::keyDown(event);
+    }
+    std::vector<int32_t> keys;
+};
+
+TEST_F(ApplicationTest, BackquoteTogglesTheConsoleWhichTakesTheKeysFirstWhileShown) {
+    KeyNotingApplication* noting = new KeyNotingApplication();
+    app = noting;
+    ASSERT_TRUE(app->initialize());
+    wf::Console* console = wf::mainConsole();
+    ASSERT_FALSE(console->isVisible());
+    auto press = [&](int32_t key, int32_t character) {
+        wf::InputEvent e(wf::InputEvent::KeyDown, key);
+        e.character = character;
+        app->handleEvent(app->runLoop(), e);
+    };
+    const int32_t toggle = wf::InputRouter::ConsoleToggleKey;
+
+    press('A', 'a');
+    EXPECT_EQ(console->inputLine(), "") << "hidden: straight to the application";
+    press(toggle, '`');
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_FALSE(console->isPaused());
+    EXPECT_EQ(app->keyResponder(), console);
+    press('A', 'a');
+    press(0x70, 0);     // F1: the console passes it on
+    press(toggle, '`'); // so it does the toggle key
+    EXPECT_EQ(console->inputLine(), "a");
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_TRUE(console->isPaused());
+    EXPECT_EQ(app->keyResponder(), static_cast<wf::Responder*>(app));
+    EXPECT_EQ(noting->keys, (std::vector<int32_t>{'A', toggle, 0x70, toggle}));
+
+    press(toggle, '`');
+    EXPECT_EQ(console->inputLine(), "") << "showing again clears the line";
+    EXPECT_EQ(console->nextResponder(), static_cast<wf::Responder*>(app));
+    press(toggle, '`'); // the console is shared: leave it hidden
 }
 
 // The desktop the window must fit, and what happens when focus returns.

@@ -47,6 +47,31 @@ TEST(ModeCheck, ZeroRequestedSideLeavesItsScaleAlone) {
     EXPECT_EQ(640, requested.width);
 }
 
+TEST(ModeCheck, SideThatIsNotPositiveKeepsItsScale) {
+    struct Case {
+        const char* name;
+        ScreenSize obtained;
+        Scale scale;
+    };
+    // 800 x 600 asked for; a factor of 0 would later divide the pointer by 0.
+    const Case cases[] = {
+        {"zero obtained width", {0, 768}, {1.0f, 1.28f}},
+        {"zero obtained height", {1024, 0}, {1.28f, 1.0f}},
+        {"zero obtained mode", {0, 0}, {1.0f, 1.0f}},
+        {"negative obtained width", {-1024, 768}, {1.0f, 1.28f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenSize requested{800, 600};
+        Scale scale{1.0f, 1.0f};
+        EXPECT_TRUE(wf::applyObtainedMode(requested, c.obtained, scale));
+        EXPECT_FLOAT_EQ(c.scale.x, scale.x);
+        EXPECT_FLOAT_EQ(c.scale.y, scale.y);
+        EXPECT_EQ(c.obtained.width, requested.width);
+        EXPECT_EQ(c.obtained.height, requested.height);
+    }
+}
+
 TEST(ModeCheck, LayoutSizeIsTheObtainedSizeOverTheScale) {
     ScreenSize requested{800, 600};
     Scale scale{1.0f, 1.0f};
@@ -59,6 +84,12 @@ TEST(ModeCheck, LayoutSizeIsTheObtainedSizeOverTheScale) {
     EXPECT_EQ(767, unscaled.height);
 }
 
+TEST(ModeCheck, LayoutSizeIsRoundedToTheNearestPixel) {
+    const ScreenSize layout = wf::layoutSizeOf({1000, 1000}, {1.5f, 3.0f});
+    EXPECT_EQ(667, layout.width);  // 666.67
+    EXPECT_EQ(333, layout.height); // 333.33
+}
+
 TEST(WindowFit, RequestedSizeAgainstDesktop) {
     struct Case {
         const char* name;
@@ -68,6 +99,7 @@ TEST(WindowFit, RequestedSizeAgainstDesktop) {
     const Case cases[] = {
         {"fits a larger desktop", {800, 600}, {1920, 1080}, false},
         {"same size does not fit", {800, 600}, {800, 600}, true},
+        {"same width does not fit", {800, 500}, {800, 600}, true},
         {"wider than the desktop", {1024, 600}, {1000, 1000}, true},
         {"taller than the desktop", {800, 1000}, {1920, 1000}, true},
         {"unknown desktop never refuses", {800, 600}, {0, 0}, false},

@@ -2,7 +2,6 @@
 #include "tests/support/RecordingEngine.h"
 #include "tests/support/SceneProbes.h"
 #include "wf/scene/CompositeObject.h"
-#include "wf/scene/Console.h"
 
 #include "ph/AutoreleasePool.h"
 #include "ph/Pointer.h"
@@ -135,6 +134,20 @@ TEST_F(InputRouting, HoverEntersOnceMovesThenExitsOnce) {
     EXPECT_EQ(delivered(), Journal{"mouseMoved app"});
 }
 
+TEST_F(InputRouting, MovingStraightOntoAnotherElementExitsTheFirstThenEntersTheSecond) {
+    ProbeElement* other = new ProbeElement("other", &journal);
+    root.addChild(other);
+    other->release();
+    widget->hits = true;
+    send(wf::InputEvent::MouseMove);
+    widget->hits = false;
+    other->hits = true;
+    send(wf::InputEvent::MouseMove);
+    EXPECT_EQ(delivered(),
+              (Journal{"mouseEntered widget", "mouseExited widget", "mouseEntered other"}));
+    EXPECT_EQ(router.hoveredElement(), other);
+}
+
 TEST_F(InputRouting, ButtonsGoToTheElementOfTheLastMoveWithoutANewSearch) {
     widget->hits = true;
     send(wf::InputEvent::MouseMove);
@@ -167,67 +180,27 @@ TEST_F(InputRouting, ChainUsesTheNextResponderReadBeforeEachCall) {
 }
 
 TEST_F(InputRouting, PointerIsTheEnginesDividedByTheResolutionScale) {
+    struct Case {
+        const char* name;
+        ph::Vector<float> scale;
+        ph::Vector<float> pointer; // for the engine's (128, 96)
+    };
+    const Case cases[] = {
+        {"uniform", {1.28f, 1.28f}, {100, 75}},
+        {"each axis by its own factor", {2, 1.5f}, {64, 64}},
+        // A zero factor is left out, as for the events' positions.
+        {"zero x factor", {0, 1.28f}, {128, 75}},
+        {"zero y factor", {1.28f, 0}, {100, 96}},
+    };
     engine.mouseX = 128;
     engine.mouseY = 96;
-    router.setResolutionScale({1.28f, 1.28f});
-    router.refreshPointer();
-    EXPECT_FLOAT_EQ(router.pointerPosition().x, 100);
-    EXPECT_FLOAT_EQ(router.pointerPosition().y, 75);
-}
-
-// The application's responder: the backquote key toggles the console.
-struct ToggleResponder : wf::Responder {
-    wf::InputRouter* router = nullptr;
-    wf::Element* console = nullptr;
-    Journal* journal = nullptr;
-    bool keyDown(wf::InputEvent* e) override {
-        journal->push_back("keyDown app");
-        if (e->key == wf::InputRouter::ConsoleToggleKey) {
-            router->toggleConsole(console);
-        }
-        return true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.setResolutionScale(c.scale);
+        router.refreshPointer();
+        EXPECT_FLOAT_EQ(router.pointerPosition().x, c.pointer.x);
+        EXPECT_FLOAT_EQ(router.pointerPosition().y, c.pointer.y);
     }
-};
-
-TEST(InputRoutingConsole, KeysGoToTheVisibleConsoleFirstAndTheToggleClearsItsLine) {
-    Journal journal;
-    ph::AutoreleasePool pool;
-    PointerEngine engine;
-    wf::CompositeObject root;
-    ToggleResponder app;
-    wf::InputRouter router(&engine, &root, &app);
-    ph::Pointer<wf::Console> console = ph::adopt(new wf::Console("MainConsole"));
-    console->pause();
-    console->setVisible(false);
-    root.addChild(console.get());
-    app.router = &router;
-    app.console = console.get();
-    app.journal = &journal;
-    router.updateKeyResponder(console.get());
-    ASSERT_EQ(router.keyResponder(), &app);
-
-    auto press = [&](int32_t key, int32_t character) {
-        wf::InputEvent e(wf::InputEvent::KeyDown, key);
-        e.character = character;
-        router.handleEvent(&e);
-    };
-    press('A', 'a');
-    EXPECT_EQ(console->inputLine(), "") << "hidden: straight to the application";
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(router.keyResponder(), console.get());
-    journal.clear();
-    press('A', 'a');
-    press(0x70, 0); // F1: the console passes it on
-    EXPECT_EQ(console->inputLine(), "a");
-    EXPECT_EQ(journal, Journal{"keyDown app"});
-
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_FALSE(console->isVisible());
-    EXPECT_TRUE(console->isPaused());
-    press(wf::InputRouter::ConsoleToggleKey, '`');
-    EXPECT_EQ(console->inputLine(), "") << "showing again clears the line";
-    EXPECT_EQ(console->nextResponder(), &app);
 }
 
 TEST_F(InputRouting, CaptureIsDroppedByItsOwnButtonsReleaseOnly) {

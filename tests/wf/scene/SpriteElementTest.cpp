@@ -119,6 +119,7 @@ TEST_F(SpriteElementTest, QuadColourIsFadedByTheWorldOpacity) {
         {"HalfOpacityHalvesAlpha", 0.5f, 0x80FF0000u, false, true, 0x40FF0000u},
         {"OwnColourReplacesTheSprites", 0.5f, 0x80FF0000u, true, true, 0x7F00FF00u},
         {"BelowTheCutOff", 0.005f, 0xFFFFFFFFu, false, false, 0},
+        {"AtTheCutOff", 0.01f, 0xFFFFFFFFu, false, true, 0x02FFFFFFu}, // 0.01 x 255 truncated
         {"NaNOpacity", std::nanf(""), 0xFFFFFFFFu, false, false, 0},
         {"Opaque", 1.0f, 0xFF123456u, false, true, 0xFF123456u},
     };

@@ -103,15 +103,38 @@ TEST(ElementTransform, MovingAParentChangesEveryDescendantInTheNextDraw) {
     expectNear(grandchild->worldTransform().apply({0, 0}), {111, 2});
 }
 
+TEST(ElementTransform, ChildIsPlacedInItsScaledParentsSpace) {
+    ph::AutoreleasePool pool;
+    wf::CompositeObject root;
+    ph::Pointer<wf::Element> parent = attach(root);
+    ph::Pointer<wf::Element> child = attach(*parent);
+    parent->setScale({2, 2});
+    child->setPosition({10, 0});
+    root.draw(1);
+    expectNear(child->worldTransform().apply({0, 0}), {20, 0});
+}
+
+TEST(ElementTransform, RotationAloneAfterADrawTakesEffectInTheNextDraw) {
+    wf::CompositeObject root;
+    ph::Pointer<wf::Element> e = attach(root);
+    root.draw(1);
+    e->setRotation(Pi / 2);
+    EXPECT_TRUE(e->isTransformDirty());
+    root.draw(2);
+    expectNear(e->worldTransform().apply({1, 0}), {0, 1});
+}
+
 TEST(ElementTransform, TransformParentReplacesTheParent) {
     ph::AutoreleasePool pool;
     wf::CompositeObject root;
     ph::Pointer<wf::Element> anchor = attach(root);
     ph::Pointer<wf::Element> follower = attach(root);
     anchor->setPosition({5, 6});
+    root.draw(1);
+    ASSERT_FALSE(follower->isTransformDirty());
     follower->setTransformParent(anchor.get());
     EXPECT_TRUE(follower->isTransformDirty());
-    root.draw(1);
+    root.draw(2);
     expectNear(follower->worldTransform().apply({0, 0}), {5, 6});
 }
 

@@ -7,10 +7,12 @@
 #include "tests/support/TheoraWriter.h"
 
 #include "ph/FileSystem.h"
+#include "ph/IInputStream.h"
 #include "ph/Pointer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,25 +21,28 @@ namespace {
 typedef std::vector<std::string> Lines;
 
 // A clip whose length the test sets; it records the play times asked for
-// and never has a new frame.
+// and hands out `frame` (none unless the test sets one). Like a real clip it
+// keeps a reference to its stream.
 struct ScriptedClip : wf::VideoClip {
-    explicit ScriptedClip(float length) : length(length) {}
+    ScriptedClip(float length, ph::IInputStream* stream) : length(length), input(stream) {}
     bool isValid() const override { return true; }
     wf::VideoSize size() const override { return {64, 32}; }
     bool isFinished() const override { return length > 0; }
     float duration() const override { return length; }
     ph::Pointer<ph::Data<unsigned int>> frameAt(float playTime) override {
         asked.push_back(playTime);
-        return {};
+        return frame;
     }
     float length;
+    ph::Pointer<ph::IInputStream> input;
+    ph::Pointer<ph::Data<unsigned int>> frame;
     std::vector<float> asked;
 };
 
 struct ScriptedMovie : wf::MovieElement {
     explicit ScriptedMovie(float length) : clipLength(length) {}
-    wf::VideoClip* makeClip(ph::IInputStream*) override {
-        scripted = new ScriptedClip(clipLength);
+    wf::VideoClip* makeClip(ph::IInputStream* input) override {
+        scripted = new ScriptedClip(clipLength, input);
         return scripted;
     }
     float clipLength;
@@ -105,6 +110,44 @@ TEST_F(MovieElementTest, WrapPastTheEndLandsJustBeforeTheSecondFrame) {
     EXPECT_LT(movie->playTime(), 0.04f);
     EXPECT_GT(movie->playTime(), 0.0399f);
     EXPECT_EQ(movie->scripted->asked, (std::vector<float>{3.99f, movie->playTime()}));
+}
+
+TEST_F(MovieElementTest, StreamIsHeldByTheClipAlone) {
+    testsupport::writeFile(dir.file("m.ogv"), "scripted");
+    ph::Pointer<ScriptedMovie> movie = ph::adopt(new ScriptedMovie(4.0f));
+    movie->open("m.ogv");
+    ASSERT_TRUE(movie->isOpened());
+    EXPECT_EQ(movie->scripted->input->retainCount(), 1);
+}
+
+TEST_F(MovieElementTest, FrameOfExactlyThePicturesWordsIsUploaded) {
+    struct Case {
+        const char* name;
+        uint32_t words; // the picture is 64 x 32
+        bool uploaded;
+    };
+    const Case cases[] = {
+        {"WidthTimesHeight", 64 * 32, true},
+        {"OneWordShort", 64 * 32 - 1, false},
+    };
+    testsupport::FakeRenderer renderer;
+    testsupport::writeFile(dir.file("m.ogv"), "scripted");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph::Pointer<ScriptedMovie> movie = ph::adopt(new ScriptedMovie(4.0f));
+        movie->open("m.ogv");
+        auto* texture = static_cast<testsupport::FakeTexture*>(movie->texture());
+        ASSERT_NE(texture, nullptr);
+        ph::Pointer<ph::Data<unsigned int>> frame = ph::adopt(new ph::Data<unsigned int>(c.words));
+        ASSERT_TRUE(frame->hasElements());
+        std::fill(frame->elements, frame->elements + c.words, 0u);
+        movie->scripted->frame = frame;
+        movie->update(0.1f);
+        const std::vector<const uint32_t*> expected =
+            c.uploaded ? std::vector<const uint32_t*>{frame->elements}
+                       : std::vector<const uint32_t*>{};
+        EXPECT_EQ(texture->uploads, expected);
+    }
 }
 
 TEST_F(MovieElementTest, MissingMovieLogsAndStaysIdle) {
