@@ -23,17 +23,17 @@ if(RS_WIN32)
                   --prefix "${CMAKE_BINARY_DIR}/wineprefix")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${RS_EMULATOR})
 
-  # Some machines cannot execute 32-bit programs, and so cannot run 32-bit
-  # Wine: there the i686 tests are built but not registered with ctest (the
-  # x86_64 build runs them instead). The scripts' probe decides, so that the
-  # build and the scripts never disagree.
+  # Where 32-bit programs run, the i686 tests are what runs under Wine. Where
+  # they cannot (or with WINE_ARCH=win64) the i686 tests are built but not
+  # registered with ctest, and the x86_64 build runs them instead. The
+  # scripts' probe decides, so that the build and the scripts never disagree.
   set(RS_RUN_WINDOWS_TESTS ON)
   if(RS_WINE_ARCH STREQUAL "win32")
     execute_process(COMMAND bash -c "source '${CMAKE_SOURCE_DIR}/scripts/wine-env' && wine_arch"
                     OUTPUT_VARIABLE _runnable_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT _runnable_arch STREQUAL "win32")
       set(RS_RUN_WINDOWS_TESTS OFF)
-      message(STATUS "This machine cannot run 32-bit programs: i686 tests are built, not run")
+      message(STATUS "Windows tests run from the x86_64 build here: i686 tests are built, not run")
     endif()
   endif()
 endif()
