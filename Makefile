@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc)
 # The Windows build whose tests run here: win32 (what ships) where 32-bit
 # programs run, else win64 (the same sources built for x86_64).
 # `WINE_ARCH=win64 make test` takes the x86_64 path where both could run.
-export WINE_ARCH := $(shell bash -c 'source scripts/wine-env && wine_arch')
+# Asked when a recipe needs it, after setup: on a fresh machine neither Wine
+# nor the 32-bit loader that the probe looks for is there before.
+WINE_ARCH = $(shell bash -c 'source scripts/wine-env && wine_arch')
 
 .PHONY: all setup configure build test run dist clean distclean
 
