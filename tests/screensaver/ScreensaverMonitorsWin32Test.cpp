@@ -58,10 +58,21 @@ std::string greenMovie() {
     return testsupport::encodeTheora(clip);
 }
 
-void pumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageA(&message);
+// Polls the whole desktop until `test` holds, at most `timeoutMs`, painting
+// this thread's windows meanwhile; `last` gets the last shot.
+template <class Test> bool waitForDesktop(Test test, DWORD timeoutMs, ScreenShot& last) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&message);
+        }
+        last = testsupport::captureDesktop();
+        const bool held = test(last);
+        if (held || GetTickCount() - start > timeoutMs) {
+            return held;
+        }
+        Sleep(50);
     }
 }
 
@@ -137,13 +148,12 @@ protected:
                             other.top, other.right - other.left, other.bottom - other.top, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, backdrop);
-        ASSERT_TRUE(testsupport::waitForScreen(
-            [](const ScreenShot&) {
-                pumpMessages();
-                const ScreenShot desktop = testsupport::captureDesktop();
-                return desktop.at((other.left + other.right) / 2, 400) == backdropColour;
+        ScreenShot desktop;
+        ASSERT_TRUE(waitForDesktop(
+            [](const ScreenShot& s) {
+                return s.at((other.left + other.right) / 2, 400) == backdropColour;
             },
-            5000))
+            5000, desktop))
             << "the backdrop never showed";
     }
 
@@ -187,12 +197,8 @@ protected:
 TEST_F(ScreensaverMonitorsWin32, MovieOnThePrimaryAndTheOtherMonitorBlack) {
     startAndWaitForMovie();
     ScreenShot desktop;
-    EXPECT_TRUE(testsupport::waitForScreen(
-        [&](const ScreenShot&) {
-            desktop = testsupport::captureDesktop();
-            return litPixels(desktop, other) == 0;
-        },
-        5000))
+    EXPECT_TRUE(
+        waitForDesktop([](const ScreenShot& s) { return litPixels(s, other) == 0; }, 5000, desktop))
         << litPixels(desktop, other) << " pixels of the other monitor are not black";
     // The cover stops at the primary's edge: the movie shows right up to it.
     for (const int y : {1, 384, 766}) {
