@@ -3,6 +3,7 @@
 
 #include "ph/Log.h"
 #include "screensaver/CommandLine.h"
+#include "screensaver/MonitorCoversWin32.h"
 #include "screensaver/MovieChoice.h"
 #include "screensaver/VideoPlayerApp.h"
 
@@ -24,7 +25,11 @@ void runScreensaver() {
     if (!movie.empty()) {
         app->playMovie(movie);
     }
+    // Black over every other monitor, closed before the engine shuts down.
+    screensaver::MonitorCoversWin32 covers;
+    covers.openOverOtherMonitors(reinterpret_cast<HWND>(app->windowHandle()));
     app->run();
+    covers.close();
     app->release();
 }
 

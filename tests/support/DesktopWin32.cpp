@@ -54,10 +54,12 @@ bool hasWindow(DWORD processId, const char* className) {
     return findWindow(processId, className) != nullptr;
 }
 
-ScreenShot captureScreen() {
+namespace {
+
+ScreenShot captureArea(int left, int top, int width, int height) {
     ScreenShot shot;
-    shot.width = GetSystemMetrics(SM_CXSCREEN);
-    shot.height = GetSystemMetrics(SM_CYSCREEN);
+    shot.width = width;
+    shot.height = height;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -70,7 +72,7 @@ ScreenShot captureScreen() {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, left, top, SRCCOPY);
     GdiFlush();
     const uint32_t* source = static_cast<const uint32_t*>(bits);
     shot.pixels.assign(source, source + size_t(shot.width) * size_t(shot.height));
@@ -82,6 +84,17 @@ ScreenShot captureScreen() {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return shot;
+}
+
+} // namespace
+
+ScreenShot captureScreen() {
+    return captureArea(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+ScreenShot captureDesktop() {
+    return captureArea(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }
 
 int colourDistance(uint32_t a, uint32_t b) {
@@ -100,6 +113,18 @@ void sendMouseMove(int x, int y) {
     input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    send(input);
+}
+
+void sendMouseMoveOnDesktop(int x, int y) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    // With VIRTUALDESK, 0..65535 run over the whole virtual screen.
+    input.mi.dx = MulDiv(x - GetSystemMetrics(SM_XVIRTUALSCREEN), 65535,
+                         GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1);
+    input.mi.dy = MulDiv(y - GetSystemMetrics(SM_YVIRTUALSCREEN), 65535,
+                         GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     send(input);
 }
 

@@ -25,6 +25,9 @@ struct ScreenShot {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 ScreenShot captureScreen();
+// The same of the whole desktop, every monitor: pixel (0, 0) is the virtual
+// screen's top left corner (SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN).
+ScreenShot captureDesktop();
 
 // Largest difference of the red, green and blue channels.
 int colourDistance(uint32_t a, uint32_t b);
@@ -47,6 +50,8 @@ template <class Test> bool waitForScreen(Test test, DWORD timeoutMs, ScreenShot*
 
 // Input through SendInput. Positions are screen pixels.
 void sendMouseMove(int x, int y);
+// A move to (x, y) anywhere on the desktop, another monitor's too.
+void sendMouseMoveOnDesktop(int x, int y);
 void sendMouseButton(DWORD downFlag, DWORD upFlag); // e.g. MOUSEEVENTF_LEFTDOWN, ..._LEFTUP
 void sendWheel(int clicks);
 void sendKey(WORD virtualKey);

@@ -1,0 +1,25 @@
+#pragma once
+// Which parts of the desktop the screensaver blacks out besides the movie:
+// every monitor area that the primary display, where the movie plays, does
+// not show. MonitorCoversWin32 opens one window per rectangle.
+
+#include <vector>
+
+namespace screensaver {
+
+// A desktop rectangle in virtual-screen pixels; right and bottom exclusive.
+struct ScreenRect {
+    int left, top, right, bottom;
+};
+
+bool operator==(const ScreenRect& a, const ScreenRect& b);
+
+// Each monitor less the primary display. A monitor wholly inside the primary
+// (the primary itself, or a mirror of it) needs nothing; one that overlaps it
+// in part gets the bands that stick out, so that no cover hides the movie.
+// Empty monitors, and pieces that another piece already covers (two monitors
+// mirroring each other), give nothing.
+std::vector<ScreenRect> monitorCover(const std::vector<ScreenRect>& monitors,
+                                     const ScreenRect& primary);
+
+} // namespace screensaver
