@@ -380,7 +380,7 @@ TEST_F(ScreensaverRunWin32, ScreenStaysBlackUntilASlowFirstFrameArrives) {
             otherSeen = true;
             break;
         }
-        lastBlack = std::move(shot);
+        lastBlack = shot;
         Sleep(50);
     }
     const DWORD blackFor = GetTickCount() - blackFrom;
