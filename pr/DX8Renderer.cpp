@@ -1,8 +1,7 @@
 #include "pr/DX8Renderer.h"
 
 #include "engine/EngineReference.h"
-
-#include <cstring>
+#include "pr/TextureFill.h"
 
 namespace pr {
 
@@ -10,8 +9,6 @@ namespace {
 
 Rect appliedViewport; // shared by all renderers, like the device's viewport
 bool viewportApplied = false;
-
-enum : uint32_t { WhiteByte = 0xFF };
 
 } // namespace
 
@@ -131,15 +128,7 @@ VideoTexture* DX8Renderer::CreateWhiteTexture(int width, int height) {
         texture->release();
         return nullptr;
     }
-    uint32_t* pixels = texture->Lock(Rect(), LockReadWrite);
-    if (pixels != nullptr) {
-        uint8_t* row = reinterpret_cast<uint8_t*>(pixels);
-        const size_t rowBytes = size_t(texture->SurfaceWidth()) * 4;
-        for (int y = 0; y < texture->SurfaceHeight(); ++y, row += texture->Pitch()) {
-            std::memset(row, WhiteByte, rowBytes);
-        }
-        texture->Unlock();
-    }
+    fillTexture(*texture, OpaqueWhite); // a refused lock leaves it as created
     return texture;
 }
 

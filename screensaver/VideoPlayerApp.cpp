@@ -1,9 +1,9 @@
 #include "screensaver/VideoPlayerApp.h"
 
+#include "engine/EngineReference.h"
 #include "ph/Pointer.h"
 #include "pr/Animation.h"
 #include "screensaver/MoviePlacement.h"
-#include "engine/EngineReference.h"
 #include "wf/scene/Element.h"
 #include "wf/video/MovieElement.h"
 
@@ -22,6 +22,11 @@ const char productFolder[] = "Brindlemoor_Quillhaven_Ozmir";
 VideoPlayerApp::VideoPlayerApp() {
     setSettingsFileName("app_scr.ini");
     setDataFolder(makerFolder, productFolder);
+    // The display's own mode: no mode change at start and end, no stretching
+    // by the monitor. The movie is stretched over the display's pixels.
+    setRequestedSize(wf::desktopModeRequest(primaryScreenSize(), getRequestedSize()));
+    // Nothing may wait for a click while the user is away.
+    setFullScreenOnly(true);
 }
 
 void VideoPlayerApp::resetFirstMove() {

@@ -12,7 +12,8 @@ namespace screensaver {
 class VideoPlayerApp : public wf::Application {
 public:
     // Settings file "app_scr.ini"; data folder in the game's folder under the
-    // user's application data (created when missing).
+    // user's application data (created when missing). Asks for the primary
+    // display's current size and runs full screen only, without warning boxes.
     VideoPlayerApp();
 
     // Adds a movie element for `path` (relative to the program folder),

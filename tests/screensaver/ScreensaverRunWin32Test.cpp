@@ -25,7 +25,6 @@ using testsupport::ScreenShot;
 
 const char windowClass[] = "ENGINE__WNDCLASS";
 const char dialogClass[] = "#32770"; // message boxes
-const int messageBoxTextId = 0xFFFF;
 const int pictureWidth = 64;
 const int pictureHeight = 32; // 2:1, so that a kept aspect would show
 
@@ -38,11 +37,15 @@ const testsupport::YCbCr quadrants[4] = {
     {210, 16, 146}, // yellow, bottom right
 };
 
-std::string quadrantMovie() {
+// At `fpsDenominator` seconds a frame the first frame shown (frame 1, frame 0
+// never is) comes that late.
+std::string quadrantMovie(uint32_t fpsDenominator = 1) {
     testsupport::TheoraClip clip;
     clip.width = pictureWidth;
     clip.height = pictureHeight;
-    clip.frameCount = 10;
+    clip.fpsNumerator = fpsDenominator == 1 ? 25 : 1;
+    clip.fpsDenominator = fpsDenominator;
+    clip.frameCount = fpsDenominator == 1 ? 10 : 3;
     clip.paint = [](int, th_ycbcr_buffer planes) {
         for (int p = 0; p < 3; ++p) {
             const int w = planes[p].width, h = planes[p].height;
@@ -114,17 +117,47 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// Black at a grid of points over the whole screen, edges included.
 bool allBlack(const ScreenShot& shot) {
-    const int points[][2] = {{10, 10},
-                             {shot.width / 2, shot.height / 2},
-                             {shot.width - 10, shot.height - 10},
-                             {shot.width / 4, shot.height / 3}};
-    for (const auto& p : points) {
-        if (shot.at(p[0], p[1]) != 0) {
-            return false;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            if (shot.at(x * (shot.width - 1) / 6, y * (shot.height - 1) / 6) != 0) {
+                return false;
+            }
         }
     }
     return true;
+}
+
+uint32_t topLeftOf(const std::vector<uint32_t>& picture) {
+    return picture[size_t(pictureHeight / 4 * pictureWidth + pictureWidth / 4)];
+}
+
+// The top-left quadrant's colour where it lands when the picture is stretched.
+bool showsPicture(const ScreenShot& shot, const std::vector<uint32_t>& picture) {
+    return testsupport::colourDistance(topLeftOf(picture),
+                                       shot.at(shot.width / 4, shot.height / 4)) <= 12;
+}
+
+// Points well inside each quadrant, and points a pixel and a half of the
+// picture in from the screen's corners (the edge pixels are filtered with
+// their neighbours): a movie drawn at its own size or with its aspect kept
+// would leave those black.
+void expectPictureFillsTheScreen(const ScreenShot& shot, const std::vector<uint32_t>& picture) {
+    ASSERT_GT(shot.width, pictureWidth);
+    const int w = shot.width, h = shot.height;
+    const int cx = 3 * w / (2 * pictureWidth), cy = 3 * h / (2 * pictureHeight);
+    const int points[][2] = {
+        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
+        {cx, cy},       {w - 1 - cx, cy},   {cx, h - 1 - cy},   {w - 1 - cx, h - 1 - cy}};
+    for (const auto& p : points) {
+        const int px = p[0] * pictureWidth / w, py = p[1] * pictureHeight / h;
+        const uint32_t expected = picture[size_t(py * pictureWidth + px)];
+        SCOPED_TRACE(testing::Message() << "screen (" << p[0] << ", " << p[1] << ") picture (" << px
+                                        << ", " << py << ")");
+        EXPECT_LE(testsupport::colourDistance(expected, shot.at(p[0], p[1])), 12)
+            << std::hex << "expected " << expected << " on screen " << shot.at(p[0], p[1]);
+    }
 }
 
 class ScreensaverRunWin32 : public ::testing::Test {
@@ -180,14 +213,9 @@ protected:
         chooseMovie("movies/quadrants.ogv", movie);
         const std::vector<uint32_t> picture = decodedPicture(movie);
         ASSERT_FALSE(picture.empty());
-        const uint32_t topLeft =
-            picture[size_t(pictureHeight / 4 * pictureWidth + pictureWidth / 4)];
         startAndWaitForWindow();
         ASSERT_TRUE(testsupport::waitForScreen(
-            [&](const ScreenShot& s) {
-                return testsupport::colourDistance(topLeft, s.at(s.width / 4, s.height / 4)) <= 12;
-            },
-            10000))
+            [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000))
             << "the movie never appeared";
     }
 
@@ -224,33 +252,12 @@ TEST_F(ScreensaverRunWin32, MovieFillsTheScreenStretched) {
     chooseMovie("movies/quadrants.ogv", movie);
     startAndWaitForWindow();
 
-    // The texture starts white until the first frame arrives.
-    const uint32_t topLeft = picture[size_t(pictureHeight / 4 * pictureWidth + pictureWidth / 4)];
     ScreenShot shot;
     ASSERT_TRUE(testsupport::waitForScreen(
-        [&](const ScreenShot& s) {
-            return testsupport::colourDistance(topLeft, s.at(s.width / 4, s.height / 4)) <= 12;
-        },
-        10000, &shot))
+        [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, &shot))
         << "the movie never appeared";
-    ASSERT_GT(shot.width, pictureWidth);
-    // Points well inside each quadrant, and points a pixel and a half of the
-    // picture in from the screen's corners (the edge pixels are filtered with
-    // their neighbours): a movie drawn at its own size or with its aspect kept
-    // would leave those black.
-    const int w = shot.width, h = shot.height;
-    const int cx = 3 * w / (2 * pictureWidth), cy = 3 * h / (2 * pictureHeight);
-    const int points[][2] = {
-        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
-        {cx, cy},       {w - 1 - cx, cy},   {cx, h - 1 - cy},   {w - 1 - cx, h - 1 - cy}};
-    for (const auto& p : points) {
-        const int px = p[0] * pictureWidth / w, py = p[1] * pictureHeight / h;
-        const uint32_t expected = picture[size_t(py * pictureWidth + px)];
-        SCOPED_TRACE(testing::Message() << "screen (" << p[0] << ", " << p[1] << ") picture (" << px
-                                        << ", " << py << ")");
-        EXPECT_LE(testsupport::colourDistance(expected, shot.at(p[0], p[1])), 12)
-            << std::hex << "expected " << expected << " on screen " << shot.at(p[0], p[1]);
-    }
+    testsupport::keepScreenShot(shot, "movie-full-screen.bmp");
+    expectPictureFillsTheScreen(shot, picture);
     endWithKey();
     EXPECT_FALSE(testsupport::fileExists(data + "scrsaver.log")) << "a normal run wrote a log";
 }
@@ -350,39 +357,84 @@ TEST_F(ScreensaverRunWin32, MovieWithoutTheoraGivesBlackScreenAndItsLogLine) {
     EXPECT_EQ(" ERROR: Theora stream not found in file: movies/sound.ogg", lines[1].substr(12));
 }
 
-// The test display offers one mode, the desktop's own; the window asked for
-// then takes the whole desktop, so the screensaver first says that it forces
-// full screen (the box is closed here as a user would), then switches.
-TEST_F(ScreensaverRunWin32, WindowedSettingStartsWindowedThenSwitchesToFullScreen) {
-    testsupport::writeFile(data + "app_scr.ini", "[SYSTEM]\r\nWindowed=1\r\n");
-    chooseMovie("movies/quadrants.ogv", quadrantMovie());
+// The first frame shown comes four seconds in: until then the screen shows
+// the movie's texture as it starts, which must be black, never white.
+TEST_F(ScreensaverRunWin32, ScreenStaysBlackUntilASlowFirstFrameArrives) {
+    const std::vector<uint32_t> picture = decodedPicture(quadrantMovie());
+    ASSERT_FALSE(picture.empty());
+    chooseMovie("movies/slow.ogv", quadrantMovie(4));
     start();
-    HWND window = testsupport::waitForWindow(processId, windowClass, 15000);
-    ASSERT_NE(nullptr, window);
-    EXPECT_NE(0L, GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) << "not started windowed";
-    HWND box = testsupport::waitForWindow(processId, dialogClass, 15000);
-    ASSERT_NE(nullptr, box) << "no warning box";
-    char text[512] = "";
-    GetDlgItemTextA(box, messageBoxTextId, text, sizeof(text));
-    EXPECT_STREQ("Your screen resolution is not supported for windowed game mode.\nGame will "
-                 "be automatically switched to full screen.",
-                 text);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_NE(nullptr, testsupport::waitForWindow(processId, windowClass, 15000));
+    // From the window's first black paint on, through the device's start and
+    // the first drawn frames, to the first movie frame.
+    ASSERT_TRUE(testsupport::waitForScreen(allBlack, 5000)) << "the window never showed black";
+    const DWORD blackFrom = GetTickCount();
+    ScreenShot shot, lastBlack;
+    bool otherSeen = false;
+    while (GetTickCount() - blackFrom < 15000) {
+        shot = testsupport::captureScreen();
+        if (showsPicture(shot, picture)) {
+            break;
+        }
+        if (!allBlack(shot)) {
+            otherSeen = true;
+            break;
+        }
+        lastBlack = shot;
+        Sleep(50);
+    }
+    const DWORD blackFor = GetTickCount() - blackFrom;
+    testsupport::keepScreenShot(lastBlack, "before-first-frame.bmp");
+    testsupport::keepScreenShot(shot, "first-frame.bmp");
+    EXPECT_FALSE(otherSeen) << std::hex << "before the first frame the screen showed "
+                            << shot.at(shot.width / 2, shot.height / 2);
+    ASSERT_TRUE(showsPicture(shot, picture)) << "the movie never appeared";
+    EXPECT_GE(blackFor, 2000u) << "the first frame came too soon to see what came before it";
+    expectPictureFillsTheScreen(shot, picture);
+    endWithKey();
+}
 
-    // The device's reset takes a while under Wine.
+// With the desktop's own size asked for, a window could only fill the whole
+// desktop: the settings asking for one are overruled at once, with no window
+// or box shown first and the full-screen choice written back.
+TEST_F(ScreensaverRunWin32, WindowedSettingGoesStraightToFullScreenWithoutABox) {
+    testsupport::writeFile(data + "app_scr.ini", "[SYSTEM]\r\nWindowed=1\r\n");
+    const std::string movie = quadrantMovie();
+    const std::vector<uint32_t> picture = decodedPicture(movie);
+    ASSERT_FALSE(picture.empty());
+    chooseMovie("movies/quadrants.ogv", movie);
+    start();
+    bool captionSeen = false, boxSeen = false, pictureSeen = false;
+    HWND window = nullptr;
+    ScreenShot shot;
     const DWORD begin = GetTickCount();
+    // The usual budgets: the window within 15 s, the movie 10 s after that.
+    DWORD deadline = 15000;
+    while (!pictureSeen && GetTickCount() - begin < deadline) {
+        boxSeen = boxSeen || testsupport::hasWindow(processId, dialogClass);
+        if (window == nullptr) {
+            window = testsupport::waitForWindow(processId, windowClass, 0);
+            deadline = window != nullptr ? GetTickCount() - begin + 10000 : deadline;
+        }
+        if (window != nullptr) {
+            captionSeen = captionSeen || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) != 0;
+            shot = testsupport::captureScreen();
+            pictureSeen = showsPicture(shot, picture);
+        }
+        Sleep(10);
+    }
+    ASSERT_NE(nullptr, window) << "no screensaver window";
+    EXPECT_FALSE(captionSeen) << "shown as a window";
+    EXPECT_FALSE(boxSeen) << "a message box was shown";
+    ASSERT_TRUE(pictureSeen) << "the movie never appeared";
+    testsupport::keepScreenShot(shot, "windowed-setting.bmp");
     RECT rect = {};
-    do {
-        Sleep(100);
-        GetWindowRect(window, &rect);
-    } while (((GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) != 0 || rect.left != 0 ||
-              rect.right != GetSystemMetrics(SM_CXSCREEN)) &&
-             GetTickCount() - begin < 15000);
-    EXPECT_EQ(0L, GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) << "still windowed";
+    GetWindowRect(window, &rect);
     EXPECT_EQ(0, rect.left);
     EXPECT_EQ(0, rect.top);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), rect.right);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), rect.bottom);
+    expectPictureFillsTheScreen(shot, picture);
     endWithKey();
     EXPECT_EQ(0, GetPrivateProfileIntA("SYSTEM", "Windowed", 7, (data + "app_scr.ini").c_str()));
 }

@@ -99,6 +99,47 @@ INSTANTIATE_TEST_SUITE_P(Inputs, VideoPlayerAppTest, ::testing::ValuesIn(inputCa
 
 using VideoPlayerAppSetUp = VideoPlayerAppTest;
 
+TEST_F(VideoPlayerAppSetUp, AsksForThePrimaryDisplaysSizeAndDrawsItUnscaled) {
+    struct Case {
+        const char* name;
+        wf::ScreenSize primary;
+        wf::ScreenSize asked;
+    };
+    const Case cases[] = {
+        {"WideDisplay", {1920, 1080}, {1920, 1080}},
+        {"PortraitDisplay", {1080, 1920}, {1080, 1920}},
+        {"UnknownDisplayKeepsTheDefault", {0, 0}, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->release();
+        testsupport::shellScript() = {};
+        testsupport::shellScript().primaryScreen = c.primary;
+        app = new screensaver::VideoPlayerApp();
+        EXPECT_EQ(c.asked.width, app->getRequestedSize().width);
+        EXPECT_EQ(c.asked.height, app->getRequestedSize().height);
+        ASSERT_TRUE(app->initialize()); // the shell obtains the mode asked for
+        EXPECT_EQ(c.asked.width, engine.numbers[ScreenWidth]);
+        EXPECT_EQ(c.asked.height, engine.numbers[ScreenHeight]);
+        EXPECT_FALSE(app->isResolutionScaled());
+        EXPECT_EQ(1.0f, app->getResolutionScale().x);
+        EXPECT_EQ(1.0f, app->getResolutionScale().y);
+    }
+}
+
+TEST_F(VideoPlayerAppSetUp, WindowedSettingStartsFullScreenWithoutABox) {
+    app->release();
+    testsupport::shellScript() = {};
+    engine.settingInts["SYSTEM/Windowed"] = 1;
+    app = new screensaver::VideoPlayerApp();
+    ASSERT_TRUE(app->initialize());
+    EXPECT_FALSE(testsupport::shellScript().startedWindowed);
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_EQ(0, engine.settingInts["SYSTEM/Windowed"]);
+    EXPECT_FALSE(engine.callbacks[ModeSwitchCallback]()) << "Alt+Enter";
+    EXPECT_TRUE(testsupport::shellScript().warnings.empty());
+}
+
 TEST_F(VideoPlayerAppSetUp, MovieIsCentredIgnoresInputAndHidesThePointer) {
     app->setRequestedSize({1023, 768});
     engine.takeCalls();

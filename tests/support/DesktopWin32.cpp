@@ -1,5 +1,6 @@
 #include "tests/support/DesktopWin32.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace testsupport {
@@ -95,6 +96,33 @@ ScreenShot captureScreen() {
 ScreenShot captureDesktop() {
     return captureArea(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                        GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+void keepScreenShot(const ScreenShot& shot, const std::string& name) {
+    char folder[MAX_PATH] = "";
+    if (GetEnvironmentVariableA("RS_SCREENSHOTS", folder, sizeof(folder)) == 0 || shot.width <= 0) {
+        return;
+    }
+    const DWORD pixelBytes = DWORD(shot.pixels.size() * 4);
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42; // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof(info);
+    info.biWidth = shot.width;
+    info.biHeight = -shot.height; // top row first
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    FILE* out = std::fopen((std::string(folder) + "\\" + name).c_str(), "wb");
+    if (out == nullptr) {
+        return;
+    }
+    std::fwrite(&file, sizeof(file), 1, out);
+    std::fwrite(&info, sizeof(info), 1, out);
+    std::fwrite(shot.pixels.data(), 1, pixelBytes, out);
+    std::fclose(out);
 }
 
 int colourDistance(uint32_t a, uint32_t b) {

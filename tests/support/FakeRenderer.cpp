@@ -77,13 +77,14 @@ pr::Texture* FakeRenderer::CreateTextureFromFile(const std::string& path, bool m
 
 pr::Texture* FakeRenderer::CreateTexture(int width, int height) {
     calls.push_back("CreateTexture(" + std::to_string(width) + ", " + std::to_string(height) + ")");
-    return new FakeTexture(width, height);
+    return new FakeTexture(width, height, width + surfacePadding, height + surfacePadding);
 }
 
 pr::VideoTexture* FakeRenderer::CreateWhiteTexture(int width, int height) {
     calls.push_back("CreateWhiteTexture(" + std::to_string(width) + ", " + std::to_string(height) +
                     ")");
-    FakeTexture* texture = new FakeTexture(width, height);
+    FakeTexture* texture =
+        new FakeTexture(width, height, width + surfacePadding, height + surfacePadding);
     std::fill(texture->pixels.begin(), texture->pixels.end(), White);
     return texture;
 }

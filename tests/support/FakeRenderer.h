@@ -37,6 +37,9 @@ public:
     std::set<std::string> imageFiles; // paths CreateTextureFromFile finds
     bool acceptImages = true;         // whether CreateTextureFromMemory succeeds
     int imageSize = 512;              // the size of images it "decodes"
+    // Blank and white textures get surfaces this much wider and taller than
+    // asked, as a device that rounds sizes up does.
+    int surfacePadding = 0;
 
     bool InitDevice(EngineWindow, int, int) override { return true; }
     bool RestoreDevice() override { return true; }

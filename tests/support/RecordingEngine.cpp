@@ -167,9 +167,11 @@ const char* RecordingEngine::Data_FindFolders(const char*) {
 
 void RecordingEngine::Settings_WriteInt(const char* section, const char* key, int value) {
     record("Settings_WriteInt(%s, %s, %d)", text(section), text(key), value);
+    settingInts[std::string(text(section)) + "/" + text(key)] = value;
 }
-int RecordingEngine::Settings_ReadInt(const char*, const char*, int fallback) {
-    return fallback;
+int RecordingEngine::Settings_ReadInt(const char* section, const char* key, int fallback) {
+    const auto found = settingInts.find(std::string(text(section)) + "/" + text(key));
+    return found != settingInts.end() ? found->second : fallback;
 }
 void RecordingEngine::Settings_WriteFloat(const char* section, const char* key, float value) {
     record("Settings_WriteFloat(%s, %s, %g)", text(section), text(key), value);

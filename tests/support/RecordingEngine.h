@@ -34,6 +34,8 @@ public:
     std::map<EngineTexture, FakeTexture> textureSizes;
     std::vector<EngineQuad> quads;            // every quad drawn, in order
     std::map<std::string, std::string> files; // what Data_LoadFile finds
+    // Integer settings by "SECTION/Key": read back, and written through.
+    std::map<std::string, int> settingInts;
     int acquires = 0;
 
     // The engine AcquireEngine() returns natively (null: none).

@@ -1,7 +1,7 @@
 #include "tests/support/RecordingShell.h"
 
-#include "wf/app/ApplicationWin32.h"
 #include "engine/EngineReference.h"
+#include "wf/app/ApplicationWin32.h"
 
 namespace testsupport {
 
@@ -38,6 +38,7 @@ bool ApplicationWin32::initialize() {
         return false;
     }
     EngineReference engine;
+    testsupport::shellScript().startedWindowed = engine->System_GetFlag(Windowed);
     engine->System_Initiate();
     ScreenSize obtained = script.obtainedMode;
     if (obtained.width == 0 && obtained.height == 0) {

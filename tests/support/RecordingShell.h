@@ -21,6 +21,7 @@ struct ShellScript {
     wf::ScreenSize registryDesktop = {1920, 1080};
 
     // What the shell did.
+    bool startedWindowed = false; // the engine's Windowed flag when the window was made
     std::vector<std::pair<std::string, std::string>> warnings; // caption, text
     int invalidations = 0;
     int cursorReapplied = 0;

@@ -137,6 +137,9 @@ bool Application::initialize() {
     engine->System_SetNumber(ScreenWidth, requestedSize.width);
     engine->System_SetNumber(ScreenHeight, requestedSize.height);
     engine->System_SetFlag(Windowed, engine->Settings_ReadInt(settingsSection, "Windowed", 0) != 0);
+    if (fullScreenOnly) {
+        switchToFullScreen(); // before the window exists, so it never shows windowed
+    }
     engine->System_SetFlag(SoundEnabled, false);
     installEngineCallbacks();
     engine->System_SetNumber(FrameRate, -1); // in step with the display
@@ -274,7 +277,9 @@ bool Application::focusLost() {
 
 void Application::showSystemMessage(const std::string& caption, const std::string& text) {
     PH_LOG(2) << "Displaying system message " << caption << " : " << text;
-    showWarningBox(caption, text);
+    if (!fullScreenOnly) {
+        showWarningBox(caption, text);
+    }
 }
 
 void Application::checkWindowFits() {
@@ -297,6 +302,9 @@ void Application::checkWindowFits() {
 }
 
 bool Application::confirmWindowedSwitch() {
+    if (fullScreenOnly && isFullScreen()) {
+        return false;
+    }
     if (isFullScreen() && (flagsWord & WindowTooLarge)) {
         showSystemMessage(lookupMessage("WARNING"), lookupMessage("CANNOT_SWITCH_WINDOWED"));
         return false;

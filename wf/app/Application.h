@@ -66,6 +66,13 @@ public:
     bool isFullScreen();
     void switchToFullScreen();
 
+    // For a program that must never show a window or wait on a box (the
+    // screensaver): it starts full screen whatever the settings say (and
+    // writes that back), refuses every switch to a window, and its warnings
+    // are only logged. Set before `initialize`; other programs keep the boxes.
+    void setFullScreenOnly(bool value) { fullScreenOnly = value; }
+    bool isFullScreenOnly() const { return fullScreenOnly; }
+
     // RunLoopDelegate
     void handleEvent(RunLoop& loop, InputEvent& event) override;
     void runLoopUpdate(RunLoop& loop, float elapsedSeconds) override;
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<InputRouter> router;
     Console* console = nullptr; // held by the child list once attached
     std::string settingsFile = "app.ini";
+    bool fullScreenOnly = false;
     Engine* engine = nullptr; // the application's own reference
 };
 

@@ -37,6 +37,10 @@ ScreenSize layoutSizeOf(ScreenSize obtained, Scale scale) {
     return layout;
 }
 
+ScreenSize desktopModeRequest(ScreenSize desktop, ScreenSize fallback) {
+    return desktop.width > 0 && desktop.height > 0 ? desktop : fallback;
+}
+
 bool windowTooLarge(ScreenSize requested, ScreenSize desktop) {
     return (desktop.width > 0 && requested.width >= desktop.width) ||
            (desktop.height > 0 && requested.height >= desktop.height);

@@ -27,6 +27,10 @@ bool applyObtainedMode(ScreenSize& requested, ScreenSize obtained, Scale& scale)
 // scaled back up to `obtained`.
 ScreenSize layoutSizeOf(ScreenSize obtained, Scale scale);
 
+// The size to ask for so that full screen keeps the display's current mode:
+// the desktop's, or `fallback` when a side of it is unknown (not positive).
+ScreenSize desktopModeRequest(ScreenSize desktop, ScreenSize fallback);
+
 // Whether a window of the requested size cannot sit on the desktop: a side
 // that reaches or passes the desktop's. A zero desktop side is unknown and
 // never refuses.

@@ -8,6 +8,7 @@
 #include "ph/Log.h"
 #include "pr/Animation.h"
 #include "pr/Renderer.h"
+#include "pr/TextureFill.h"
 
 namespace wf {
 
@@ -56,10 +57,15 @@ void MovieElement::open(const std::string& moviePathToOpen) {
 }
 
 void MovieElement::makePicture(VideoSize size) {
-    // White until the first frame arrives. Without a renderer or a texture
-    // the movie still plays; it only draws nothing.
+    // Opaque black until the first frame arrives, which takes at least a
+    // frame period (frame 0 is never shown): a white start would flash in a
+    // dark room. Without a renderer or a texture the movie still plays; it
+    // only draws nothing.
     pr::Renderer* renderer = pr::currentRenderer();
     picture.adopt(renderer ? renderer->CreateWhiteTexture(size.width, size.height) : nullptr);
+    if (picture) {
+        pr::fillTexture(*picture, pr::OpaqueBlack);
+    }
     // A device that cannot make a texture as large as the picture gets a
     // smaller one, into which the upload scales the picture: show all of it.
     const int width = picture ? picture->ImageWidth() : size.width;

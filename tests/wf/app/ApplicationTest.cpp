@@ -271,6 +271,47 @@ TEST_F(ApplicationTest, WindowedSwitchIsRefusedWhileTheWindowCannotFit) {
     EXPECT_EQ(1u, shellScript().warnings.size());
 }
 
+// Settings that ask for a window the desktop cannot hold: an ordinary program
+// opens it, warns and switches; a full-screen-only one never opens it.
+TEST_F(ApplicationTest, WindowedSettingIsOverruledWithoutABoxOnlyForFullScreenOnly) {
+    struct Case {
+        const char* name;
+        bool fullScreenOnly;
+        bool startedWindowed;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"OrdinaryProgram", false, true, 1},
+        {"FullScreenOnly", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shellScript() = {};
+        shellScript().primaryScreen = {800, 600};
+        engine.settingInts["SYSTEM/Windowed"] = 1;
+        app = new wf::Application();
+        app->setFullScreenOnly(c.fullScreenOnly);
+        ASSERT_TRUE(app->initialize());
+        EXPECT_EQ(c.startedWindowed, shellScript().startedWindowed);
+        EXPECT_EQ(c.boxes, shellScript().warnings.size());
+        EXPECT_FALSE(engine.flags[Windowed]);
+        EXPECT_EQ(0, engine.settingInts["SYSTEM/Windowed"]);
+        destroy();
+    }
+}
+
+TEST_F(ApplicationTest, FullScreenOnlyRefusesEveryWindowedSwitchSilently) {
+    shellScript().registryDesktop = {1920, 1080}; // an 800 x 600 window would fit
+    app = new wf::Application();
+    app->setFullScreenOnly(true);
+    ASSERT_TRUE(app->initialize());
+    engine.callbacks[FocusGainedCallback]();
+    EXPECT_FALSE(engine.callbacks[ModeSwitchCallback]());
+    EXPECT_TRUE(shellScript().warnings.empty());
+    engine.flags[Windowed] = true; // windowed after all: going back is allowed
+    EXPECT_TRUE(engine.callbacks[ModeSwitchCallback]());
+}
+
 TEST_F(ApplicationTest, ModeSwitchesAreWrittenToTheSettings) {
     makeInitialized();
     engine.takeCalls();

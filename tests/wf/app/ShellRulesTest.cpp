@@ -72,6 +72,27 @@ TEST(ModeCheck, SideThatIsNotPositiveKeepsItsScale) {
     }
 }
 
+TEST(ModeCheck, DesktopModeIsAskedForWhenKnown) {
+    struct Case {
+        const char* name;
+        ScreenSize desktop;
+        ScreenSize asked;
+    };
+    const Case cases[] = {
+        {"wide desktop", {1920, 1080}, {1920, 1080}},
+        {"desktop smaller than the fallback", {640, 480}, {640, 480}},
+        {"unknown desktop", {0, 0}, {800, 600}},
+        {"one side unknown", {1920, 0}, {800, 600}},
+        {"negative side", {-1, 1080}, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScreenSize asked = wf::desktopModeRequest(c.desktop, {800, 600});
+        EXPECT_EQ(c.asked.width, asked.width);
+        EXPECT_EQ(c.asked.height, asked.height);
+    }
+}
+
 TEST(ModeCheck, LayoutSizeIsTheObtainedSizeOverTheScale) {
     ScreenSize requested{800, 600};
     Scale scale{1.0f, 1.0f};

@@ -55,10 +55,10 @@ protected:
         EngineWin32Test::TearDown();
     }
 
-    // Draws the scene into the back buffer over black.
-    void drawFrame(wf::CompositeObject& root) {
+    // Draws the scene into the back buffer over `background` (ARGB).
+    void drawFrame(wf::CompositeObject& root, uint32_t background = 0xFF000000) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
-        engine->Gfx_Clear(0xFF000000);
+        engine->Gfx_Clear(background);
         root.draw(++pass);
         engine->Gfx_EndScene();
     }
@@ -79,9 +79,9 @@ TEST_F(MovieElementWin32, PlaysTheClipsFramesIntoARealTexture) {
     movie->setScale({2, 2});
     root.addChild(movie.get());
 
-    drawFrame(root);
-    EXPECT_EQ(backBufferPixel(100, 100), 0xFFFFFFu) << "white until the first frame";
-    EXPECT_EQ(backBufferPixel(30, 100), 0u) << "left of the scaled picture";
+    drawFrame(root, 0xFF0000FF);
+    EXPECT_EQ(backBufferPixel(100, 100), 0u) << "opaque black until the first frame";
+    EXPECT_EQ(backBufferPixel(30, 100), 0x0000FFu) << "left of the scaled picture";
 
     // The same clip decoded beside the element, asked at the same times.
     ph::Pointer<ph::IInputStream> input =
@@ -108,6 +108,33 @@ TEST_F(MovieElementWin32, PlaysTheClipsFramesIntoARealTexture) {
     }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0], shown[1]) << "two different frames were checked";
+}
+
+TEST_F(MovieElementWin32, TextureIsOpaqueBlackOverItsWholeSurfaceRightAfterOpen) {
+    pr::TextureSizeLimit powerOfTwo;
+    powerOfTwo.powerOfTwo = true; // a surface taller than the picture
+    renderer->SetTextureSizeLimit(powerOfTwo);
+    ph::Pointer<wf::MovieElement> movie = ph::adopt(new wf::MovieElement());
+    movie->open("movie.ogv");
+    pr::VideoTexture* texture = movie->texture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->SurfaceWidth(), Width);
+    ASSERT_EQ(texture->SurfaceHeight(), 64);
+    const uint32_t* pixels = texture->Lock(pr::Rect(), pr::LockReadOnly);
+    ASSERT_NE(pixels, nullptr);
+    std::vector<uint32_t> wrong;
+    for (int y = 0; y < texture->SurfaceHeight(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(texture->Pitch()));
+        for (int x = 0; x < texture->SurfaceWidth(); ++x) {
+            if (row[x] != 0xFF000000u) {
+                wrong.push_back(uint32_t(y * 1000 + x));
+            }
+        }
+    }
+    texture->Unlock();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels not opaque black, the first at "
+                               << (wrong.empty() ? 0 : wrong[0]) << " (row * 1000 + column)";
 }
 
 TEST_F(MovieElementWin32, PictureIsTheMoviesSizeWithItsPivotInTheCentre) {

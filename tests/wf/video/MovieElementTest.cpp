@@ -150,6 +150,46 @@ TEST_F(MovieElementTest, FrameOfExactlyThePicturesWordsIsUploaded) {
     }
 }
 
+// Every pixel of the surface, the part beyond the picture included.
+bool filledWith(const testsupport::FakeTexture& texture, uint32_t argb) {
+    return std::all_of(texture.pixels.begin(), texture.pixels.end(),
+                       [argb](uint32_t pixel) { return pixel == argb; });
+}
+
+TEST_F(MovieElementTest, PictureStartsOpaqueBlackOverItsWholeSurface) {
+    testsupport::FakeRenderer renderer;
+    renderer.surfacePadding = 8;
+    testsupport::writeFile(dir.file("m.ogv"), "scripted");
+    ph::Pointer<ScriptedMovie> movie = ph::adopt(new ScriptedMovie(4.0f));
+    movie->open("m.ogv");
+    auto* texture = static_cast<testsupport::FakeTexture*>(movie->texture());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->SurfaceWidth(), 72);
+    EXPECT_TRUE(filledWith(*texture, 0xFF000000u));
+    movie->update(0.5f); // the clip has no frame yet: the black stays
+    EXPECT_TRUE(filledWith(*texture, 0xFF000000u));
+}
+
+TEST_F(MovieElementTest, NextPassBeginsHoldingTheLastPictureShown) {
+    testsupport::FakeRenderer renderer;
+    testsupport::writeFile(dir.file("m.ogv"), "scripted");
+    ph::Pointer<ScriptedMovie> movie = ph::adopt(new ScriptedMovie(4.0f));
+    movie->open("m.ogv");
+    auto* texture = static_cast<testsupport::FakeTexture*>(movie->texture());
+    ASSERT_NE(texture, nullptr);
+    // Cr 128, Cb 128, Y 126: mid grey.
+    ph::Pointer<ph::Data<unsigned int>> last = ph::adopt(new ph::Data<unsigned int>(64 * 32));
+    std::fill(last->elements, last->elements + 64 * 32, 0x007E8080u);
+    movie->scripted->frame = last;
+    movie->update(3.9f);
+    const std::vector<uint32_t> shown = texture->pixels;
+    ASSERT_FALSE(filledWith(*texture, 0xFF000000u));
+    movie->scripted->frame.reset(); // frame 0 of the next pass gives nothing
+    movie->update(0.12f);
+    ASSERT_LT(movie->playTime(), 0.04f) << "wrapped";
+    EXPECT_EQ(texture->pixels, shown);
+}
+
 TEST_F(MovieElementTest, MissingMovieLogsAndStaysIdle) {
     testsupport::LogCapture log;
     ph::Pointer<wf::MovieElement> movie = ph::adopt(new wf::MovieElement());

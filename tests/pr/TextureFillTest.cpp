@@ -1,0 +1,26 @@
+#include "pr/TextureFill.h"
+#include "tests/support/FakeRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(TextureFill, CoversTheSurfaceBeyondTheImage) {
+    testsupport::FakeTexture texture(5, 3, 8, 4);
+    ASSERT_TRUE(pr::fillTexture(texture, pr::OpaqueBlack));
+    EXPECT_EQ(texture.pixels, std::vector<uint32_t>(8 * 4, 0xFF000000u));
+    EXPECT_FALSE(texture.IsLocked());
+}
+
+TEST(TextureFill, RefusedLockLeavesThePixels) {
+    testsupport::FakeTexture texture(2, 2);
+    texture.pixels.assign(texture.pixels.size(), 0x12345678u);
+    ASSERT_NE(texture.Lock(pr::Rect(), pr::LockReadWrite), nullptr); // a second lock is refused
+    EXPECT_FALSE(pr::fillTexture(texture, pr::OpaqueWhite));
+    EXPECT_EQ(texture.pixels, std::vector<uint32_t>(4, 0x12345678u));
+    texture.Unlock();
+}
+
+} // namespace
