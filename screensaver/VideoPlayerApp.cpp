@@ -1,9 +1,9 @@
 #include "screensaver/VideoPlayerApp.h"
 
+#include "engine/EngineReference.h"
 #include "ph/Pointer.h"
 #include "pr/Animation.h"
 #include "screensaver/MoviePlacement.h"
-#include "engine/EngineReference.h"
 #include "wf/scene/Element.h"
 #include "wf/video/MovieElement.h"
 
@@ -22,6 +22,8 @@ const char productFolder[] = "Brindlemoor_Quillhaven_Ozmir";
 VideoPlayerApp::VideoPlayerApp() {
     setSettingsFileName("app_scr.ini");
     setDataFolder(makerFolder, productFolder);
+    // Hours on idle machines: draw only what the movie changes.
+    setDrawsOnlyOnChange(true);
 }
 
 void VideoPlayerApp::resetFirstMove() {

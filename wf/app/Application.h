@@ -12,6 +12,7 @@
 #include "ph/Pointer.h"
 #include "ph/Vector.h"
 #include "wf/app/ApplicationWin32.h"
+#include "wf/app/PresentSchedule.h"
 #include "wf/app/RunLoop.h"
 #include "wf/app/RunLoopDelegate.h"
 #include "wf/scene/CompositeObject.h"
@@ -76,6 +77,17 @@ public:
     // One engine frame's drawing: the engine's render callback.
     void render();
 
+    // Draw only the frames whose picture changed (and one a second), step
+    // nothing while the display is off, and let the engine idle in between.
+    // Off by default: every frame draws, as for a scene that animates by
+    // itself without saying so (Object::setNeedsDisplay).
+    void setDrawsOnlyOnChange(bool value) { onlyOnChange = value; }
+    bool drawsOnlyOnChange() const { return onlyOnChange; }
+    void windowExposed() override;
+    void displayPowerChanged(DisplayPower power) override;
+    // After a restore the device's back buffer holds nothing.
+    bool deviceRestored();
+
     RunLoop& runLoop() { return *loop; }
     uint32_t flags() const { return flagsWord; }
     int32_t cursorMode() const;
@@ -95,6 +107,7 @@ private:
     void installEngineCallbacks();
     void copySettingsFile();
     void attachConsole();
+    void drawFrame();
 
     uint32_t flagsWord = PresentsCursor | HasFocus;
     ph::Pointer<RunLoop> loop;
@@ -102,6 +115,8 @@ private:
     Console* console = nullptr; // held by the child list once attached
     std::string settingsFile = "app.ini";
     Engine* engine = nullptr; // the application's own reference
+    bool onlyOnChange = false;
+    PresentSchedule schedule;
 };
 
 } // namespace wf
