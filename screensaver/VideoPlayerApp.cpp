@@ -1,9 +1,9 @@
 #include "screensaver/VideoPlayerApp.h"
 
-#include "engine/EngineReference.h"
 #include "ph/Pointer.h"
 #include "pr/Animation.h"
 #include "screensaver/MoviePlacement.h"
+#include "engine/EngineReference.h"
 #include "wf/scene/Element.h"
 #include "wf/video/MovieElement.h"
 

@@ -11,11 +11,11 @@
 
 #include "engine/EngineDeviceDX8.h"
 #include "engine/EngineImpl.h"
-#include "engine/EngineReference.h"
 #include "engine/SystemVersionWin32.h"
 #include "ph/FormatString.h"
 #include "ph/Log.h"
 #include "pr/DX8Renderer.h"
+#include "engine/EngineReference.h"
 #include "wf/app/KeyboardHookRules.h"
 #include "wf/app/MouseMoveFilter.h"
 #include "wf/app/ShellPathsWin32.h"
