@@ -2,8 +2,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/wf/video/ClipHelpers.h"
 
-#include <gtest/gtest.h>
 #include <log4cplus/loglevel.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
