@@ -96,8 +96,9 @@ TEST(DisplayPower, ReportsReadAsOffOnOrDimmed) {
 
 // --- The application ---------------------------------------------------------
 
-// A child that changes what it shows at the updates the test names, and
-// remembers the steps it was updated with.
+// A child that changes what it shows at the updates the test names, says
+// when it will change next if told to, and remembers the steps it was
+// updated with.
 class ChangeProbe : public wf::Object {
 public:
     bool update(float dt) override {
@@ -105,9 +106,13 @@ public:
         if (changeAt.count(int(steps.size()) - 1) != 0) {
             setNeedsDisplay();
         }
+        if (nextChangeIn >= 0.0f) {
+            expectDisplayChangeIn(nextChangeIn);
+        }
         return true;
     }
     std::set<int> changeAt; // update numbers, from 0
+    float nextChangeIn = -1.0f;
     std::vector<float> steps;
 };
 
@@ -226,9 +231,11 @@ TEST_F(DrawOnChangeTest, KeepAliveDrawsOnceASecond) {
 }
 
 TEST_F(DrawOnChangeTest, EachFrameTellsTheEngineHowLongItMayIdle) {
-    runFrames(4, 0.02f);
-    const std::vector<int> expected = {100, 100, 100, 100}; // nothing due within the longest idle
-    EXPECT_EQ(expected, waits);
+    runFrames(2, 0.02f);
+    EXPECT_EQ((std::vector<int>{100, 100}), waits) << "nothing due within the longest idle";
+    probe->nextChangeIn = 0.03f; // a movie's next frame
+    runFrames(2, 0.02f);
+    EXPECT_EQ((std::vector<int>{31, 31}), waits);
 }
 
 TEST_F(DrawOnChangeTest, DisplayOffStopsSteppingAndDrawingUntilItComesBack) {
