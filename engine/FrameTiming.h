@@ -38,8 +38,6 @@ public:
     // A frame began at `now`. One that began late (a slow frame overran)
     // moves the rhythm on instead of letting the next frames catch up.
     void frameBegan(uint32_t now);
-    // Forgets the last frame: the next one may start at once.
-    void reset() { started = false; }
 
 private:
     int rate = fallbackRefreshRate;
