@@ -150,6 +150,11 @@ enum EngineNumberState {
     StreamVolume = 23,
     FrameRate = 24,
     PowerStatus = 25,
+    // How long after the frame that sets it began the loop may idle before
+    // the next frame, unless a message arrives first: milliseconds, 0 (the
+    // default) no longer than the frame rate asks, -1 until a message. Each
+    // frame begins with it back at 0.
+    FrameWait = 54,
 };
 
 enum EngineTextState {

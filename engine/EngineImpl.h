@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/EnginePaths.h"
+#include "engine/FrameTiming.h"
 
 class FrameRateEstimator;
 
@@ -193,6 +194,13 @@ public:
     void probePowerStatus();
     void paintBlack();
     void computeWindowGeometry();
+    // Waits until a message comes or `milliseconds` pass; a child window's
+    // messages are its parent's, so it only sleeps.
+    void idleFor(uint32_t milliseconds);
+    // Runs the windowed/full-screen toggle once the restore deadline passed.
+    void checkDelayedRestore();
+    // The display's refresh rate, for the pacing of FrameRate -1.
+    void readRefreshRate();
 
     // Input internals
     void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
@@ -333,6 +341,10 @@ public:
     int framesPerSecond = 0;
     uint32_t lastFrameTick = 0, lastRateTick = 0, lastRawStep = 0;
     int frameCounter = 0;
+    frametiming::DisplayPacer displayPacer;
+    int frameWait = 0;                       // FrameWait as set during the current frame
+    frametiming::IdleRequest idleAfterFrame; // what the last frame asked for
+    bool messageSinceFrame = false;
 
     // pacing
     bool framePacing = false;

@@ -163,6 +163,7 @@ bool EngineImpl::initGraphics() {
     }
 
     adjustWindow();
+    readRefreshRate();
     System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight,
                     displayFormatName(bestFullScreenFormat));
 
@@ -176,6 +177,12 @@ bool EngineImpl::initGraphics() {
     }
     Gfx_Clear(0);
     return true;
+}
+
+void EngineImpl::readRefreshRate() {
+    D3DDISPLAYMODE mode;
+    const bool known = device != nullptr && SUCCEEDED(device->GetDisplayMode(&mode));
+    displayPacer.setRefreshRate(known ? static_cast<int>(mode.RefreshRate) : 0);
 }
 
 void EngineImpl::setProjection(int width, int height) {
@@ -314,6 +321,7 @@ bool EngineImpl::restoreDevice() {
     }
     releaseDeviceResources();
     device->Reset(presentation);
+    readRefreshRate();
     if (!createDeviceResources()) {
         return false;
     }

@@ -182,6 +182,9 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         return;
     case PowerStatus:
         return;
+    case FrameWait:
+        frameWait = value;
+        return;
     }
 }
 
@@ -302,6 +305,8 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
         return frameRate;
     case PowerStatus:
         return powerStatus;
+    case FrameWait:
+        return frameWait;
     }
     return 0;
 }

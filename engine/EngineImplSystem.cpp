@@ -23,6 +23,11 @@ class SystemClock : public EngineClock {
 public:
     uint32_t now() override { return timeGetTime(); }
     void sleep(uint32_t milliseconds) override { Sleep(milliseconds); }
+    void waitForMessage(uint32_t milliseconds) override {
+        // Input already seen by an earlier peek but left queued wakes it too.
+        MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds == forever ? INFINITE : milliseconds,
+                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
 };
 
 SystemClock systemClock;
@@ -285,6 +290,7 @@ bool EngineImpl::System_Start() {
     }
     ++startNesting;
     active = true;
+    idleAfterFrame = frametiming::IdleRequest();
 
     for (;;) {
         if (parentWindow == nullptr) {
@@ -294,60 +300,74 @@ bool EngineImpl::System_Start() {
                     break;
                 }
                 DispatchMessageA(&message);
+                messageSinceFrame = true;
                 continue;
             }
         }
         updateMouseInside();
         if (!active && !runUnfocused) {
-            clock->sleep(1);
+            // Only a message (activation, input, quit) changes anything now.
+            idleFor(parentWindow != nullptr ? 1 : EngineClock::forever);
             continue;
         }
 
-        uint32_t rawStep;
-        do {
-            rawStep = clock->now() - lastFrameTick;
-        } while (rawStep < 1);
+        const uint32_t now = clock->now();
+        const uint32_t rawStep = now - lastFrameTick;
+        uint32_t wait = frametiming::idleLeft(idleAfterFrame, now, messageSinceFrame);
+        if (wait == 0 && fixedInterval != 0) {
+            if (!frametiming::frameDue(rawStep, fixedInterval, extraDelay)) {
+                if (frametiming::shouldIdle(rawStep, fixedInterval)) {
+                    clock->sleep(1);
+                }
+                checkDelayedRestore();
+                continue;
+            }
+        } else if (wait == 0) {
+            // -1 follows the display; 0 only needs the timer to move on.
+            wait = frameRate < 0 ? displayPacer.waitAt(now) : (rawStep < 1 ? 1u : 0u);
+        }
+        if (wait > 0) {
+            idleFor(wait);
+            checkDelayedRestore();
+            continue;
+        }
         lastRawStep = rawStep;
 
-        if (frametiming::frameDue(rawStep, fixedInterval, extraDelay)) {
-            frameStep = frametiming::frameStepFor(rawStep, fixedInterval);
-            elapsedTime += frameStep;
+        frameStep = frametiming::frameStepFor(rawStep, fixedInterval);
+        elapsedTime += frameStep;
 
-            const uint32_t frameTick = clock->now();
-            lastFrameTick = frameTick;
-            if (frameTick - lastRateTick > 1000) {
-                framesPerSecond = frameCounter;
-                frameCounter = 0;
-                lastRateTick = frameTick;
-                probePowerStatus();
-            } else {
-                ++frameCounter;
-            }
-
-            if (frameCallback()) {
-                break;
-            }
-            if (renderCallback != nullptr) {
-                renderCallback();
-            }
-            if (framePacing) {
-                if (estimator == nullptr) {
-                    estimator = new FrameRateEstimator();
-                }
-                extraDelay = estimator->pace(clock->now() - lastFrameTick, fixedInterval);
-            }
-            if (parentWindow != nullptr) {
-                break;
-            }
-            clearInput();
-        } else if (frametiming::shouldIdle(rawStep, fixedInterval)) {
-            clock->sleep(1);
+        const uint32_t frameTick = clock->now();
+        lastFrameTick = frameTick;
+        displayPacer.frameBegan(frameTick);
+        if (frameTick - lastRateTick > 1000) {
+            framesPerSecond = frameCounter;
+            frameCounter = 0;
+            lastRateTick = frameTick;
+            probePowerStatus();
+        } else {
+            ++frameCounter;
         }
 
-        if (restoreDeadline > 0.0f && Clock_GetTime() >= restoreDeadline) {
-            toggleFullScreen();
-            restoreDeadline = -1.0f;
+        frameWait = 0;
+        messageSinceFrame = false;
+        if (frameCallback()) {
+            break;
         }
+        if (renderCallback != nullptr) {
+            renderCallback();
+        }
+        idleAfterFrame = frametiming::idleRequestFor(frameWait, frameTick);
+        if (framePacing) {
+            if (estimator == nullptr) {
+                estimator = new FrameRateEstimator();
+            }
+            extraDelay = estimator->pace(clock->now() - lastFrameTick, fixedInterval);
+        }
+        if (parentWindow != nullptr) {
+            break;
+        }
+        clearInput();
+        checkDelayedRestore();
     }
 
     clearInput();
@@ -355,6 +375,21 @@ bool EngineImpl::System_Start() {
         active = false;
     }
     return true;
+}
+
+void EngineImpl::checkDelayedRestore() {
+    if (restoreDeadline > 0.0f && Clock_GetTime() >= restoreDeadline) {
+        toggleFullScreen();
+        restoreDeadline = -1.0f;
+    }
+}
+
+void EngineImpl::idleFor(uint32_t milliseconds) {
+    if (parentWindow != nullptr) {
+        clock->sleep(milliseconds == EngineClock::forever ? 1 : milliseconds);
+    } else {
+        clock->waitForMessage(milliseconds);
+    }
 }
 
 float EngineImpl::Clock_GetTime() {

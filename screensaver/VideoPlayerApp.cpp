@@ -27,6 +27,8 @@ VideoPlayerApp::VideoPlayerApp() {
     setRequestedSize(wf::desktopModeRequest(primaryScreenSize(), getRequestedSize()));
     // Nothing may wait for a click while the user is away.
     setFullScreenOnly(true);
+    // Hours on idle machines: draw only what the movie changes.
+    setDrawsOnlyOnChange(true);
 }
 
 void VideoPlayerApp::resetFirstMove() {

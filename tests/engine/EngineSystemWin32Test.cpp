@@ -251,11 +251,15 @@ std::vector<FrameRecord> frames;
 size_t framesWanted = 0;
 ScriptedClock* loopClock = nullptr;
 uint32_t frameCost = 0; // milliseconds each frame callback lets pass
+int frameWaitAsked = 0; // FrameWait each frame sets
 
 bool recordFrame() {
     Engine* engine = AcquireEngine();
     frames.push_back(
         {engine->Clock_GetFrameTime(), engine->Clock_GetTime(), engine->Clock_GetFrameRate()});
+    if (frameWaitAsked != 0) {
+        engine->System_SetNumber(FrameWait, frameWaitAsked);
+    }
     engine->System_Release();
     loopClock->time += frameCost;
     return frames.size() >= framesWanted;
@@ -263,6 +267,10 @@ bool recordFrame() {
 
 class EngineLoopTest : public EngineWin32Test {
 protected:
+    void SetUp() override {
+        EngineWin32Test::SetUp();
+        frameWaitAsked = 0;
+    }
     void runFrames(size_t count) {
         frames.clear();
         framesWanted = count;
@@ -279,15 +287,15 @@ using EngineLoopTimingWin32 = EngineLoopTest;
 TEST_F(EngineLoopTimingWin32, RawStepIsNeverBelowOneMillisecond) {
     ASSERT_TRUE(initiate());
     frameCost = 0;
-    clock.scriptedSteps = {0, 0, 0, 1};
     clock.advancePerRead = 0;
-    // The first read after start-up is already 1 ms late; the next frames wait
-    // through the scripted zero steps.
+    // The first read after start-up is already 1 ms late; after it, time
+    // moves only while the loop waits, which it does rather than spin.
     clock.time += 1;
     runFrames(2);
     ASSERT_EQ(2u, frames.size());
     EXPECT_FLOAT_EQ(0.001f, frames[0].frameTime);
     EXPECT_FLOAT_EQ(0.001f, frames[1].frameTime);
+    EXPECT_EQ(std::vector<uint32_t>{1}, clock.waits);
 }
 
 TEST_F(EngineLoopTimingWin32, LongStepsAreClampedToANominalFrame) {
@@ -389,6 +397,56 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     engine->System_Shutdown();
     DestroyWindow(parent);
     UnregisterClassA("EngineTestParent", parentClass.hInstance);
+}
+
+TEST_F(EngineLoopTimingWin32, DisplayPacedFramesStartOneRefreshPeriodApart) {
+    engine->System_SetNumber(FrameRate, -1);
+    ASSERT_TRUE(initiate());
+    settleWindowMessages();
+    const int rate = engine->displayPacer.refreshRate();
+    ASSERT_GT(rate, 0);
+    frameCost = 2; // a present that returns at once
+    clock.time += 1;
+    runFrames(31);
+    ASSERT_EQ(31u, frames.size());
+    const float shortest = float(1000 / rate) / 1000.0f;
+    const float longest = float((1000 + rate - 1) / rate) / 1000.0f;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i].frameTime, shortest - 1e-6f) << i;
+        EXPECT_LE(frames[i].frameTime, longest + 1e-6f) << i;
+    }
+    EXPECT_NEAR(30.0f / float(rate), frames.back().time - frames.front().time, 0.0015f);
+    EXPECT_TRUE(clock.sleeps.empty()) << "the loop slept instead of waiting for messages";
+}
+
+TEST_F(EngineLoopTimingWin32, FrameWaitHoldsTheNextFrameBackUntilItsTime) {
+    ASSERT_TRUE(initiate());
+    settleWindowMessages();
+    frameWaitAsked = 40;
+    frameCost = 2;
+    clock.time += 1;
+    runFrames(3);
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_FLOAT_EQ(0.040f, frames[1].frameTime);
+    EXPECT_FLOAT_EQ(0.040f, frames[2].frameTime);
+}
+
+TEST_F(EngineLoopTimingWin32, FrameWaitOfMinusOneWaitsForAMessage) {
+    ASSERT_TRUE(initiate());
+    settleWindowMessages();
+    frameWaitAsked = -1;
+    clock.time += 1;
+    int endlessWaits = 0;
+    clock.onEndlessWait = [&] {
+        ++endlessWaits;
+        clock.time += 300;
+        PostMessageA(engine->window, WM_NULL, 0, 0);
+    };
+    runFrames(3);
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(2, endlessWaits);
+    // Each message let one frame run; its long step counts as a stall.
+    EXPECT_FLOAT_EQ(0.01f, frames[1].frameTime);
 }
 
 int modeSwitchCalls = 0;

@@ -63,6 +63,19 @@ std::string quadrantMovie(uint32_t fpsDenominator = 1) {
     return testsupport::encodeTheora(clip);
 }
 
+// Flat frames that alternate between a dark and a bright grey: while the
+// movie plays, the screen's centre changes at every frame.
+std::string blinkingMovie() {
+    testsupport::TheoraClip clip;
+    clip.width = pictureWidth;
+    clip.height = pictureHeight;
+    for (int frame = 0; frame < 50; ++frame) {
+        clip.levels.push_back(frame % 2 == 0 ? testsupport::YCbCr{50, 128, 128}
+                                             : testsupport::YCbCr{200, 128, 128});
+    }
+    return testsupport::encodeTheora(clip);
+}
+
 // The clip's own picture through the video texture's colour conversion:
 // 0x00RRGGBB, as the screen reads back.
 std::vector<uint32_t> decodedPicture(const std::string& movie) {
@@ -312,6 +325,45 @@ TEST_F(ScreensaverRunWin32, MiddleButtonAloneDoesNotEndIt) {
     startAndWaitForMovie();
     testsupport::sendMouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
     EXPECT_TRUE(stillRunning(1500));
+    endWithKey();
+}
+
+// How many different pictures the screen's centre shows over `forMs`.
+int centreChanges(DWORD forMs) {
+    int changes = 0;
+    ScreenShot first = testsupport::captureScreen();
+    uint32_t last = first.at(first.width / 2, first.height / 2);
+    const DWORD begin = GetTickCount();
+    while (GetTickCount() - begin < forMs) {
+        Sleep(60);
+        const ScreenShot shot = testsupport::captureScreen();
+        const uint32_t now = shot.at(shot.width / 2, shot.height / 2);
+        changes += testsupport::colourDistance(now, last) > 40 ? 1 : 0;
+        last = now;
+    }
+    return changes;
+}
+
+// The monitor-power system command, as older systems send it: the picture
+// holds while the display is off, comes back when it is on, and a key ends
+// the screensaver either way.
+TEST_F(ScreensaverRunWin32, PictureHoldsWhileTheDisplayIsOffAndAKeyStillEndsIt) {
+    chooseMovie("movies/blinking.ogv", blinkingMovie());
+    start();
+    HWND window = testsupport::waitForWindow(processId, windowClass, 15000);
+    ASSERT_NE(nullptr, window) << "no screensaver window";
+    Sleep(700);
+    ASSERT_GT(centreChanges(1500), 3) << "the movie does not play";
+
+    PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    Sleep(300);
+    EXPECT_EQ(0, centreChanges(1500)) << "it kept drawing with the display off";
+
+    PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, -1);
+    EXPECT_GT(centreChanges(1500), 3) << "it did not resume";
+
+    PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    Sleep(300);
     endWithKey();
 }
 

@@ -158,4 +158,18 @@ TEST_F(VideoPlayerAppSetUp, MovieIsCentredIgnoresInputAndHidesThePointer) {
     EXPECT_EQ(1, testsupport::shellScript().cursorReapplied);
 }
 
+TEST_F(VideoPlayerAppSetUp, DrawsOnlyOnChangeAndAKeyStillEndsItWhileTheDisplayIsOff) {
+    EXPECT_TRUE(app->drawsOnlyOnChange());
+    app->displayPowerChanged(wf::DisplayPower::Off);
+    engine.frameLimit = 10;
+    engine.beforeFrame = [&](int frame) {
+        if (frame == 3) {
+            engine.events.push_back(record(EngineEventKeyDown, 'A'));
+        }
+    };
+    app->run();
+    EXPECT_EQ(5, engine.framesRun);
+    EXPECT_EQ(0, std::count(engine.calls.begin(), engine.calls.end(), "Gfx_EndScene()"));
+}
+
 } // namespace

@@ -6,22 +6,6 @@
 
 namespace enginetest {
 
-uint32_t ScriptedClock::now() {
-    ++reads;
-    if (!scriptedSteps.empty()) {
-        time += scriptedSteps.front();
-        scriptedSteps.pop_front();
-    } else {
-        time += advancePerRead;
-    }
-    return time;
-}
-
-void ScriptedClock::sleep(uint32_t milliseconds) {
-    sleeps.push_back(milliseconds);
-    time += milliseconds;
-}
-
 void EngineWin32Test::SetUp() {
     ASSERT_EQ(nullptr, EngineImpl::instance()) << "an earlier test kept the engine";
     engine = static_cast<EngineImpl*>(AcquireEngine());

@@ -45,6 +45,9 @@ bool modeSwitchedCallback() {
     }
     return false;
 }
+bool deviceRestoredCallback() {
+    return currentApplication == nullptr || currentApplication->deviceRestored();
+}
 bool modeSwitchCallback() {
     if (currentApplication == nullptr) {
         return false;
@@ -182,6 +185,7 @@ void Application::installEngineCallbacks() {
     engine->System_SetCallback(CloseRequestCallback, &closeRequestCallback);
     engine->System_SetCallback(ModeSwitchedCallback, &modeSwitchedCallback);
     engine->System_SetCallback(ModeSwitchCallback, &modeSwitchCallback);
+    engine->System_SetCallback(DeviceRestoredCallback, &deviceRestoredCallback);
 }
 
 void Application::attachConsole() {
@@ -204,8 +208,25 @@ bool Application::update(float dt) {
 
 void Application::runLoopUpdate(RunLoop&, float elapsedSeconds) {
     ph::AutoreleasePool pool;
+    const ph::Vector<float> before = router->pointerPosition();
     router->refreshPointer();
-    update(elapsedSeconds);
+    if (!onlyOnChange) {
+        update(elapsedSeconds);
+        return;
+    }
+    float step = 0.0f;
+    if (!schedule.sceneStep(elapsedSeconds, step)) {
+        return;
+    }
+    if (Cursor* drawn = router->cursor()) {
+        const ph::Vector<float> after = router->pointerPosition();
+        const pr::Animation* picture = drawn->picture();
+        if (after.x != before.x || after.y != before.y ||
+            (picture != nullptr && picture->IsPlaying() && picture->FrameCount() > 1)) {
+            setNeedsDisplay(); // the drawn cursor moved, or animates
+        }
+    }
+    update(step);
 }
 
 void Application::handleEvent(RunLoop&, InputEvent& event) {
@@ -226,6 +247,32 @@ void Application::updateKeyResponder() {
 }
 
 void Application::render() {
+    if (!onlyOnChange) {
+        drawFrame();
+        return;
+    }
+    const DisplayChanges scene = displayChanges().take();
+    const float now = engine->Clock_GetTime();
+    if (schedule.shouldDraw(now, scene)) {
+        drawFrame();
+    }
+    engine->System_SetNumber(FrameWait, schedule.frameWait(now, scene));
+}
+
+void Application::windowExposed() {
+    schedule.markChanged();
+}
+
+void Application::displayPowerChanged(DisplayPower power) {
+    schedule.setDisplayPower(power);
+}
+
+bool Application::deviceRestored() {
+    schedule.markChanged();
+    return true;
+}
+
+void Application::drawFrame() {
     ph::AutoreleasePool pool;
     pr::RenderContext* context = pr::currentRenderContext();
     if (context == nullptr) {
@@ -263,6 +310,7 @@ void Application::endScaledDrawing(int32_t) {
 }
 
 bool Application::focusGained() {
+    schedule.markChanged();
     desktopSize = registryDesktopMode();
     flagsWord |= HasFocus;
     checkWindowFits();
@@ -270,6 +318,7 @@ bool Application::focusGained() {
 }
 
 bool Application::focusLost() {
+    schedule.markChanged();
     flagsWord &= ~HasFocus;
     invalidateWindow();
     return false;

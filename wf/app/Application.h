@@ -12,6 +12,7 @@
 #include "ph/Pointer.h"
 #include "ph/Vector.h"
 #include "wf/app/ApplicationWin32.h"
+#include "wf/app/PresentSchedule.h"
 #include "wf/app/RunLoop.h"
 #include "wf/app/RunLoopDelegate.h"
 #include "wf/scene/CompositeObject.h"
@@ -83,6 +84,17 @@ public:
     // One engine frame's drawing: the engine's render callback.
     void render();
 
+    // Draw only the frames whose picture changed (and one a second), step
+    // nothing while the display is off, and let the engine idle in between.
+    // Off by default: every frame draws, as for a scene that animates by
+    // itself without saying so (Object::setNeedsDisplay).
+    void setDrawsOnlyOnChange(bool value) { onlyOnChange = value; }
+    bool drawsOnlyOnChange() const { return onlyOnChange; }
+    void windowExposed() override;
+    void displayPowerChanged(DisplayPower power) override;
+    // After a restore the device's back buffer holds nothing.
+    bool deviceRestored();
+
     RunLoop& runLoop() { return *loop; }
     uint32_t flags() const { return flagsWord; }
     int32_t cursorMode() const;
@@ -102,6 +114,7 @@ private:
     void installEngineCallbacks();
     void copySettingsFile();
     void attachConsole();
+    void drawFrame();
 
     uint32_t flagsWord = PresentsCursor | HasFocus;
     ph::Pointer<RunLoop> loop;
@@ -110,6 +123,8 @@ private:
     std::string settingsFile = "app.ini";
     bool fullScreenOnly = false;
     Engine* engine = nullptr; // the application's own reference
+    bool onlyOnChange = false;
+    PresentSchedule schedule;
 };
 
 } // namespace wf

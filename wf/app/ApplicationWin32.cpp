@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/EngineDeviceDX8.h"
@@ -28,6 +29,21 @@ const char desktopKey[] = "Control Panel\\Desktop";
 // WM_GETDLGCODE: the arrow keys and every other key go to the window.
 const LRESULT wantsAllKeys = DLGC_WANTARROWS | DLGC_WANTALLKEYS;
 const LRESULT swallowEvent = 1;
+
+// The display's power reports (Windows 8 and later): a power setting change
+// whose data is one 32-bit state. Looked up by name so that older systems,
+// which send the monitor-power system command instead, still start.
+const UINT powerSettingChange = 0x8013; // PBT_POWERSETTINGCHANGE
+const DWORD notifyWindowHandle = 0;     // DEVICE_NOTIFY_WINDOW_HANDLE
+const GUID consoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+struct PowerSettingReport { // POWERBROADCAST_SETTING
+    GUID setting;
+    DWORD dataLength;
+    UCHAR data[1];
+};
+typedef void*(WINAPI* RegisterPowerSetting)(HANDLE, const GUID*, DWORD);
+typedef BOOL(WINAPI* UnregisterPowerSetting)(void*);
 
 ApplicationWin32* currentShell = nullptr;
 // Moves that repeat the last position are dropped before they become events.
@@ -72,6 +88,29 @@ LRESULT CALLBACK shellWindowProcedure(HWND window, UINT message, WPARAM wparam, 
             }
             engine->active = false;
             return DefWindowProcA(window, message, wparam, lparam);
+        }
+        if ((wparam & 0xFFF0) == SC_MONITORPOWER && currentShell != nullptr) {
+            // Reported, then handled as usual: the display still goes off.
+            currentShell->displayPowerChanged(displayPowerFromMonitorPower(lparam));
+        }
+        break;
+    case WM_POWERBROADCAST:
+        if (wparam == powerSettingChange && currentShell != nullptr) {
+            const PowerSettingReport* report = reinterpret_cast<const PowerSettingReport*>(lparam);
+            if (report != nullptr && report->dataLength >= sizeof(DWORD) &&
+                std::memcmp(&report->setting, &consoleDisplayState, sizeof(GUID)) == 0) {
+                DWORD state = 0;
+                std::memcpy(&state, report->data, sizeof(state));
+                currentShell->displayPowerChanged(displayPowerFromConsoleState(state));
+            }
+            return TRUE;
+        }
+        break;
+    case WM_PAINT:
+    case WM_SIZE:
+    case WM_DISPLAYCHANGE:
+        if (currentShell != nullptr) {
+            currentShell->windowExposed();
         }
         break;
     default:
@@ -171,6 +210,21 @@ HWND createEngineWindow(EngineImpl& engine, HINSTANCE module, const std::string&
                            0, 0, 0, nullptr, nullptr, module, nullptr);
 }
 
+template <class Function> Function user32Function(const char* name) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 == nullptr
+               ? nullptr
+               : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+void* registerDisplayPowerReports(HWND window) {
+    RegisterPowerSetting registerReports =
+        user32Function<RegisterPowerSetting>("RegisterPowerSettingNotification");
+    return registerReports != nullptr
+               ? registerReports(window, &consoleDisplayState, notifyWindowHandle)
+               : nullptr;
+}
+
 void resetFrameTiming(EngineImpl& engine) {
     engine.elapsedTime = 0.0f;
     engine.lastFrameTick = engine.lastRateTick = engine.frameClock().now();
@@ -190,6 +244,12 @@ ApplicationWin32::ApplicationWin32() {
 }
 
 ApplicationWin32::~ApplicationWin32() {
+    if (displayNotification != nullptr) {
+        if (UnregisterPowerSetting unregister =
+                user32Function<UnregisterPowerSetting>("UnregisterPowerSettingNotification")) {
+            unregister(displayNotification);
+        }
+    }
     if (keyboardHook != nullptr) {
         UnhookWindowsHookEx(static_cast<HHOOK>(keyboardHook));
     }
@@ -234,6 +294,7 @@ bool ApplicationWin32::initialize() {
     }
 
     acceptObtainedMode({engine.screenWidth, engine.screenHeight});
+    displayNotification = registerDisplayPowerReports(created);
 
     engine.paintBlack();
     resetFrameTiming(engine);

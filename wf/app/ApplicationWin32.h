@@ -5,6 +5,7 @@
 // services. Handles are opaque here; the Win32 code is in ApplicationWin32.cpp.
 
 #include "wf/app/ApplicationBase.h"
+#include "wf/app/DisplayPower.h"
 
 namespace wf {
 
@@ -34,6 +35,11 @@ public:
     // The shell the window procedure and the hook report to, or null.
     static ApplicationWin32* current();
 
+    // What the window procedure reports beyond the engine's events: the
+    // window was exposed or resized, and the display's power changed.
+    virtual void windowExposed() {}
+    virtual void displayPowerChanged(DisplayPower) {}
+
 protected:
     // The system calls behind the application's focus and mode handling.
     ScreenSize primaryScreenSize();
@@ -51,6 +57,7 @@ private:
     void* moduleInstance = nullptr;
     EngineWindow window = nullptr;
     void* keyboardHook = nullptr;
+    void* displayNotification = nullptr; // the display's power reports, where the system has them
 };
 
 } // namespace wf

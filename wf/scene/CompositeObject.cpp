@@ -39,6 +39,7 @@ void CompositeObject::insertChild(Object* child, uint32_t index) {
     child->onAttached();
     child->release();
     sortPending = true;
+    setNeedsDisplay();
 }
 
 void CompositeObject::removeChild(Object* child) {
@@ -61,6 +62,7 @@ void CompositeObject::detachChildAt(uint32_t index) {
     children[index].reset();
     ph::AutoreleasePool::autorelease(child);
     holesPending = true;
+    setNeedsDisplay();
 }
 
 void CompositeObject::updateChildren(float dt) {

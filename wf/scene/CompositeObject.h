@@ -3,6 +3,7 @@
 // drawing and hit testing. The application is the root container; elements
 // are containers too.
 
+#include "wf/scene/DisplayChanges.h"
 #include "wf/scene/Object.h"
 
 #include "ph/Pointer.h"
@@ -48,12 +49,15 @@ public:
     bool needsSort() const { return sortPending; }
     bool hasHoles() const { return holesPending; }
     void markNeedsSort() { sortPending = true; }
+    // Filled from the whole tree while this is its root (Object::setNeedsDisplay).
+    DisplayChanges& displayChanges() { return changes; }
 
 private:
     void drawFrom(uint32_t end, int32_t pass);
 
     bool sortPending = false;
     bool holesPending = false;
+    DisplayChanges changes;
     std::vector<ph::Pointer<Object>> children; // one reference per entry; empty = hole
 };
 

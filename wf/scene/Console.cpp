@@ -58,6 +58,9 @@ void Console::addText(const std::string& text) {
     while (outputLines.size() > MaxLines) {
         outputLines.pop_back();
     }
+    if (isVisible()) {
+        setNeedsDisplay();
+    }
 }
 
 bool Console::submitLine(const std::string& line) {
@@ -87,6 +90,7 @@ void Console::completeInput() {
 }
 
 bool Console::keyDown(InputEvent* event) {
+    setNeedsDisplay(); // the input line, the history or the output moves
     if (handleKey(*event)) {
         return true;
     }

@@ -34,6 +34,36 @@ CompositeObject* Object::asComposite() {
 }
 void Object::onAttached() {}
 
+void Object::setVisible(bool value) {
+    if (value != visible) {
+        visible = value;
+        setNeedsDisplay();
+    }
+}
+
+namespace {
+
+CompositeObject* rootOf(Object* object) {
+    while (object->parent() != nullptr) {
+        object = object->parent();
+    }
+    return object->asComposite();
+}
+
+} // namespace
+
+void Object::setNeedsDisplay() {
+    if (CompositeObject* root = rootOf(this)) {
+        root->displayChanges().markChanged();
+    }
+}
+
+void Object::expectDisplayChangeIn(float seconds) {
+    if (CompositeObject* root = rootOf(this)) {
+        root->displayChanges().expectChangeIn(seconds);
+    }
+}
+
 void Object::setZOrder(int32_t z) {
     if (z == zOrderValue) {
         return;

@@ -42,12 +42,18 @@ public:
     void setFinished(bool value) { finished = value; }
     bool isPaused() const { return paused; }
     bool isVisible() const { return visible; }
-    void setVisible(bool value) { visible = value; }
+    void setVisible(bool value);
     bool isTransformDirty() const { return transformDirty; }
     const std::string& name() const { return objectName; }
     void setName(const std::string& value) { objectName = value; }
     // Not owning: the container holds the reference, not the child.
     CompositeObject* parent() const { return parentLink; }
+
+    // For applications that draw only when the picture changes: tells the
+    // root of this object's tree that what it shows changed, or will change
+    // by itself `seconds` from now (0: at every frame).
+    void setNeedsDisplay();
+    void expectDisplayChangeIn(float seconds);
 
 protected:
     void markTransformDirty() { transformDirty = true; }

@@ -97,7 +97,10 @@ bool MovieElement::update(float dt) {
     ph::Pointer<ph::Data<unsigned int>> frame = movie->frameAt(clock);
     if (frame && picture && frame->hasElements() && frame->count >= pictureWords()) {
         picture->UploadFrame(frame->elements);
+        setNeedsDisplay();
     }
+    const float nextFrame = movie->timeToNextFrame(clock);
+    expectDisplayChangeIn(nextFrame >= 0.0f ? nextFrame : 0.0f);
     return true;
 }
 

@@ -357,6 +357,24 @@ bool TheoraVideoClip::frameIndexAt(float playTime, uint32_t& index) const {
     return true;
 }
 
+float TheoraVideoClip::timeToNextFrame(float playTime) const {
+    if (!theoraStream || info.fps_numerator == 0) {
+        return -1.0f;
+    }
+    if (clipDuration > 0.0f && clipDuration < playTime) {
+        playTime -= clipDuration;
+    }
+    uint32_t index = 0;
+    if (!frameIndexAt(playTime, index)) {
+        return -1.0f;
+    }
+    // The first time whose index is past this one.
+    const double next = (double(index) + 1.0) * double(uint32_t(info.fps_denominator)) /
+                        double(uint32_t(info.fps_numerator));
+    const double left = next - double(playTime);
+    return left > 0.0 ? float(left) : 0.0f;
+}
+
 ph::Pointer<ph::Data<unsigned int>> TheoraVideoClip::frameAt(float playTime) {
     if (!theoraStream) {
         return {};

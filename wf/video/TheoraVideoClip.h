@@ -40,6 +40,7 @@ public:
     bool isFinished() const override { return finishedOnce; }
     float duration() const override { return clipDuration; }
     ph::Pointer<ph::Data<unsigned int>> frameAt(float playTime) override;
+    float timeToNextFrame(float playTime) const override;
 
     // Bytes of frame buffers the clip may hold. While the whole clip fits,
     // every frame is kept and later passes come from memory; once it does

@@ -30,6 +30,9 @@ public:
     // The frame to show at `playTime` seconds, with a reference for the
     // caller, or empty when there is nothing new to show.
     virtual ph::Pointer<ph::Data<unsigned int>> frameAt(float playTime) = 0;
+    // Seconds from `playTime` until the frame to show next changes; negative
+    // when the clip cannot tell (its caller then asks at every update).
+    virtual float timeToNextFrame(float) const { return -1.0f; }
 };
 
 } // namespace wf

@@ -33,7 +33,9 @@ struct ScriptedClip : wf::VideoClip {
         asked.push_back(playTime);
         return frame;
     }
+    float timeToNextFrame(float) const override { return nextFrameIn; }
     float length;
+    float nextFrameIn = -1.0f;
     ph::Pointer<ph::IInputStream> input;
     ph::Pointer<ph::Data<unsigned int>> frame;
     std::vector<float> asked;
@@ -278,6 +280,38 @@ TEST_F(MovieElementTest, DrawsOneQuadWithTheVideoTextureThroughDrawQuad) {
     EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 84) << "the picture's centre at the position";
     EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 58);
     movie.reset(); // before the renderer goes
+}
+
+TEST_F(MovieElementTest, TellsTheTreeOfUploadsAndWhenTheNextFrameIsDue) {
+    struct Case {
+        const char* name;
+        bool frameHandedOut;
+        float clipNextFrameIn;
+        bool changed;
+        float expectedChangeIn;
+    };
+    const Case cases[] = {
+        {"UploadAndNextFrameKnown", true, 0.025f, true, 0.025f},
+        {"NothingNewYet", false, 0.01f, false, 0.01f},
+        {"ClipCannotTellAsksForEveryFrame", false, -1.0f, false, 0.0f},
+    };
+    testsupport::FakeRenderer renderer;
+    testsupport::writeFile(dir.file("m.ogv"), "scripted");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph::Pointer<ScriptedMovie> movie = ph::adopt(new ScriptedMovie(4.0f));
+        movie->open("m.ogv");
+        ASSERT_NE(movie->texture(), nullptr);
+        movie->displayChanges().take();
+        if (c.frameHandedOut) {
+            movie->scripted->frame = ph::adopt(new ph::Data<unsigned int>(64 * 32));
+        }
+        movie->scripted->nextFrameIn = c.clipNextFrameIn;
+        movie->update(0.1f);
+        const wf::DisplayChanges changes = movie->displayChanges().take();
+        EXPECT_EQ(c.changed, changes.hasChanged());
+        EXPECT_FLOAT_EQ(c.expectedChangeIn, changes.nextChangeIn());
+    }
 }
 
 } // namespace

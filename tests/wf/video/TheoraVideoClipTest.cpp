@@ -85,6 +85,45 @@ INSTANTIATE_TEST_SUITE_P(TheoraVideoClip, ClipTiming, testing::ValuesIn(timingCa
                              return std::string(info.param.name);
                          });
 
+TEST(TheoraVideoClip, TimeToNextFrameRunsToTheNextIndex) {
+    struct Case {
+        uint32_t numerator, denominator;
+        float playTime;
+        float left;
+    };
+    const Case cases[] = {
+        {25, 1, 0.0f, 0.04f},
+        {25, 1, 0.03f, 0.01f},
+        {25, 1, 0.05f, 0.03f},
+        {30000, 1001, 1.0f, 0.001f}, // index 29 ends at 30 x 1001 / 30000 = 1.001 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.numerator << "/" << c.denominator << " at " << c.playTime);
+        ph::Pointer<wf::TheoraVideoClip> clip =
+            openClip(encodeTheora(flatClip(40, c.numerator, c.denominator)));
+        EXPECT_NEAR(c.left, clip->timeToNextFrame(c.playTime), 1e-5f);
+    }
+}
+
+// Asking again when the clip says (and a millisecond later, as the
+// application wakes) finds the next frame every time, never a moment early.
+TEST(TheoraVideoClip, WakingWhenTheNextFrameIsDueFindsIt) {
+    ph::Pointer<wf::TheoraVideoClip> clip = openClip(encodeTheora(flatClip(30, 30000, 1001)));
+    float t = 0.0f;
+    std::vector<int> shown;
+    for (int call = 0; call < 25; ++call) {
+        t += clip->timeToNextFrame(t) + 0.001f;
+        Frame frame = clip->frameAt(t);
+        shown.push_back(numberOf(frame));
+    }
+    std::vector<int> expected;
+    for (int number = 1; number <= 25; ++number) {
+        expected.push_back(number);
+    }
+    EXPECT_EQ(expected, shown);
+}
+
 TEST(TheoraVideoClip, FrameZeroIsNeverHandedOutOnAnyPass) {
     ph::Pointer<wf::TheoraVideoClip> clip = openClip(encodeTheora(flatClip(12)));
     Player player{*clip};
