@@ -5,6 +5,7 @@
 #include "screensaver/MonitorCoversWin32.h"
 #include "tests/support/DesktopWin32.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameFoldersWin32.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/Process.h"
 #include "tests/support/ProcessWin32.h"
@@ -19,6 +20,9 @@
 
 namespace {
 
+using testsupport::gameDataFolder;
+using testsupport::windowsPath;
+
 using screensaver::ScreenRect;
 using testsupport::ScreenShot;
 
@@ -29,26 +33,6 @@ const ScreenRect primary = {0, 0, 1024, 768};
 const ScreenRect other = {1024, 0, 2048, 768};
 const uint32_t backdropColour = 0xFF00FF;
 const uint32_t movieColour = 0x00FF00; // the flat green below on screen
-
-std::string windowsPath(std::string path) {
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path;
-}
-
-std::string gameDataFolder() {
-    char appData[MAX_PATH] = "";
-    SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-                     appData);
-    const std::string maker = std::string(appData) + "\\Torvane\\";
-    CreateDirectoryA(maker.c_str(), nullptr);
-    const std::string game = maker + "Brindlemoor_Quillhaven_Ozmir\\";
-    CreateDirectoryA(game.c_str(), nullptr);
-    return game;
-}
 
 std::string greenMovie() {
     testsupport::TheoraClip clip;

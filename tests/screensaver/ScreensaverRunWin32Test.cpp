@@ -7,6 +7,7 @@
 #include "pr/PictureConversion.h"
 #include "tests/support/DesktopWin32.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameFoldersWin32.h"
 #include "tests/support/ProcessWin32.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TheoraWriter.h"
@@ -20,6 +21,9 @@
 #include <sstream>
 
 namespace {
+
+using testsupport::gameDataFolder;
+using testsupport::windowsPath;
 
 using testsupport::ScreenShot;
 
@@ -96,26 +100,6 @@ std::vector<uint32_t> decodedPicture(const std::string& movie) {
         pixel &= 0x00FFFFFF;
     }
     return pixels;
-}
-
-std::string windowsPath(std::string path) {
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path;
-}
-
-std::string gameDataFolder() {
-    char appData[MAX_PATH] = "";
-    SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-                     appData);
-    const std::string maker = std::string(appData) + "\\Torvane\\";
-    CreateDirectoryA(maker.c_str(), nullptr);
-    const std::string game = maker + "Brindlemoor_Quillhaven_Ozmir\\";
-    CreateDirectoryA(game.c_str(), nullptr);
-    return game;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
