@@ -69,13 +69,16 @@ std::string quadrantMovie(uint32_t fpsDenominator = 1) {
 
 // Flat frames that alternate between a dark and a bright grey: while the
 // movie plays, the screen's centre changes at every frame.
+// Dark and light in turn, each for five frames (0.2 s): slow enough that
+// screenshots taken every 60 ms or so see every change, however their
+// interval falls against the frame period.
 std::string blinkingMovie() {
     testsupport::TheoraClip clip;
     clip.width = pictureWidth;
     clip.height = pictureHeight;
     for (int frame = 0; frame < 50; ++frame) {
-        clip.levels.push_back(frame % 2 == 0 ? testsupport::YCbCr{50, 128, 128}
-                                             : testsupport::YCbCr{200, 128, 128});
+        clip.levels.push_back((frame / 5) % 2 == 0 ? testsupport::YCbCr{50, 128, 128}
+                                                   : testsupport::YCbCr{200, 128, 128});
     }
     return testsupport::encodeTheora(clip);
 }
@@ -337,14 +340,14 @@ TEST_F(ScreensaverRunWin32, PictureHoldsWhileTheDisplayIsOffAndAKeyStillEndsIt) 
     HWND window = testsupport::waitForWindow(processId, windowClass, 15000);
     ASSERT_NE(nullptr, window) << "no screensaver window";
     Sleep(700);
-    ASSERT_GT(centreChanges(1500), 3) << "the movie does not play";
+    ASSERT_GT(centreChanges(2000), 3) << "the movie does not play";
 
     PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
     Sleep(300);
     EXPECT_EQ(0, centreChanges(1500)) << "it kept drawing with the display off";
 
     PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, -1);
-    EXPECT_GT(centreChanges(1500), 3) << "it did not resume";
+    EXPECT_GT(centreChanges(2000), 3) << "it did not resume";
 
     PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
     Sleep(300);
