@@ -6,9 +6,12 @@
 // click. Under Wine, device creation and the first draw (where the driver
 // builds its shaders) are most of a Direct3D program's start-up.
 //
-// minimal_direct3d [WIDTH HEIGHT]: with a size, the texture has that size and
-// is written anew before every frame, as a movie's frames are uploaded;
-// without, it is 640 x 360 and written once.
+// minimal_direct3d [WIDTH HEIGHT [FPS]]: with a size, the texture has that
+// size and is written anew before every frame, as a movie's frames are
+// uploaded; without, it is 640 x 360 and written once. With a rate, frames
+// are presented that many times a second and the program waits for messages
+// in between, as a program that draws only when its picture changes does;
+// without, it draws as fast as presenting allows.
 #include <windows.h>
 
 #include <d3d8.h>
@@ -29,6 +32,7 @@ struct Vertex {
 bool running = true;
 UINT pictureWidth = 640, pictureHeight = 360;
 bool uploadEveryFrame = false;
+unsigned long framesPerSecond = 0; // 0: as fast as presenting allows
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -137,6 +141,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         pictureWidth = UINT(askedWidth);
         pictureHeight = UINT(askedHeight);
         uploadEveryFrame = true;
+        const unsigned long askedRate = std::strtoul(rest, &rest, 10);
+        if (askedRate <= 1000) {
+            framesPerSecond = askedRate;
+        }
     }
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = &procedure;
@@ -170,12 +178,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     IDirect3DTexture8* texture = createPicture(device);
     setStates(device, float(width), float(height));
+    const DWORD started = GetTickCount();
+    unsigned long long frames = 0;
     while (running) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&message);
         }
+        if (framesPerSecond > 0) {
+            // Frame n is due n / rate seconds after the start; idle until then.
+            const DWORD due = DWORD(frames * 1000ull / framesPerSecond);
+            const DWORD elapsed = GetTickCount() - started;
+            if (elapsed < due) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, due - elapsed, QS_ALLINPUT);
+                continue;
+            }
+        }
         drawPicture(device, texture, float(width), float(height));
+        ++frames;
     }
     if (texture != nullptr) {
         texture->Release();
