@@ -153,7 +153,9 @@ enum EngineNumberState {
     // How long after the frame that sets it began the loop may idle before
     // the next frame, unless a message arrives first: milliseconds, 0 (the
     // default) no longer than the frame rate asks, -1 until a message. Each
-    // frame begins with it back at 0.
+    // frame begins with it back at 0. Set before Gfx_EndScene, it also spares
+    // the frame the back-buffer read that keeps back-to-back frames from
+    // queuing up ahead of the display.
     FrameWait = 54,
 };
 

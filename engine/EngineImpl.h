@@ -311,6 +311,7 @@ public:
     // Every draw call the engine issues, so batching can be observed.
     unsigned drawCallCount = 0;
     unsigned presentCount = 0;
+    unsigned readBackCount = 0; // frames finished by reading the back buffer
     UINT lastDrawPrimitiveCount = 0;
     D3DPRIMITIVETYPE lastDrawType = D3DPT_POINTLIST;
 

@@ -102,11 +102,15 @@ void EngineImpl::Gfx_EndScene() {
     }
     flush(true);
     device->EndScene();
-    if (screenSurface != nullptr) {
-        // Reading the surface back makes the driver finish the frame before presenting.
+    if (screenSurface != nullptr && frameWait == 0) {
+        // Reading the surface back makes the driver finish the frame before
+        // presenting, so that frames drawn back to back never queue up ahead
+        // of the display. A frame after which the loop idles (FrameWait) has
+        // no frame behind it to queue: the stall and the copy would be waste.
         D3DLOCKED_RECT locked;
         if (SUCCEEDED(screenSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
             screenSurface->UnlockRect();
+            ++readBackCount;
         }
     }
     if (currentTarget == nullptr) {

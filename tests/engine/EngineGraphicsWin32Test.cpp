@@ -3,8 +3,8 @@
 // lockable back buffer, clipping, render targets, textures and screenshots.
 #include "tests/support/EngineFixtureWin32.h"
 
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageFixtures.h"
 
 #include <cstdlib>
 #include <string>
@@ -243,6 +243,26 @@ TEST_F(EngineDrawingWin32, RenderTargetIsDrawnWithoutPresenting) {
     expectNear(0xFF0000, pixelAt(32, 32), "target contents on screen");
     engine->Gfx_FreeTarget(target);
     EXPECT_EQ(nullptr, engine->Gfx_GetTargetTexture(nullptr));
+}
+
+TEST_F(EngineDrawingWin32, OnlyAFrameWithoutIdleTimeIsReadBackBeforeItsPresent) {
+    struct Case {
+        int frameWait;
+        unsigned readBacks;
+    };
+    const Case cases[] = {{0, 1}, {40, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameWait);
+        engine->System_SetNumber(FrameWait, c.frameWait);
+        const unsigned presents = engine->presentCount, readBacks = engine->readBackCount;
+        ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFF00FF00);
+        engine->Gfx_EndScene();
+        EXPECT_EQ(presents + 1, engine->presentCount);
+        EXPECT_EQ(readBacks + c.readBacks, engine->readBackCount);
+        EXPECT_EQ(0x00FF00u, pixelAt(10, 10)) << "the frame is on screen either way";
+    }
+    engine->System_SetNumber(FrameWait, 0);
 }
 
 TEST_F(EngineDrawingWin32, SceneAfterFreeingTheCurrentTargetDrawsToTheScreen) {

@@ -253,10 +253,13 @@ void Application::render() {
     }
     const DisplayChanges scene = displayChanges().take();
     const float now = engine->Clock_GetTime();
-    if (schedule.shouldDraw(now, scene)) {
+    const bool draws = schedule.shouldDraw(now, scene);
+    // Known before the present, the idle time also spares the engine its
+    // wait for the frame to finish.
+    engine->System_SetNumber(FrameWait, schedule.frameWait(now, scene));
+    if (draws) {
         drawFrame();
     }
-    engine->System_SetNumber(FrameWait, schedule.frameWait(now, scene));
 }
 
 void Application::windowExposed() {

@@ -238,6 +238,27 @@ TEST_F(DrawOnChangeTest, EachFrameTellsTheEngineHowLongItMayIdle) {
     EXPECT_EQ((std::vector<int>{31, 31}), waits);
 }
 
+TEST_F(DrawOnChangeTest, ADrawnFrameTellsItsIdleTimeBeforeItPresents) {
+    // The engine finishes a frame by reading it back unless the frame asked
+    // for idle time by the present.
+    probe->changeAt = {1};
+    probe->nextChangeIn = 0.03f;
+    engine.calls.clear();
+    ASSERT_EQ(drawnAt(2, {0, 1}), runFrames(2, 0.02f));
+    bool asked = false;
+    int presents = 0;
+    for (const std::string& call : engine.calls) {
+        if (call == "System_SetNumber(54, 31)") {
+            asked = true;
+        } else if (call == "Gfx_EndScene()") {
+            EXPECT_TRUE(asked) << "present " << presents << " came before the idle time";
+            asked = false;
+            ++presents;
+        }
+    }
+    EXPECT_EQ(2, presents);
+}
+
 TEST_F(DrawOnChangeTest, DisplayOffStopsSteppingAndDrawingUntilItComesBack) {
     const std::vector<bool> drawn = runFrames(12, 0.02f, [&](int frame) {
         if (frame == 2) {
