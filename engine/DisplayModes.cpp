@@ -78,3 +78,19 @@ uint32_t chooseFullScreenMode(const DisplayMode* modes, size_t count, int& width
     }
     return best;
 }
+
+uint32_t fullScreenRefreshRate(const DisplayMode* modes, size_t count, const DisplayMode& chosen,
+                               const DisplayMode& desktop) {
+    if (desktop.refreshRate == 0 || chosen.width != desktop.width ||
+        chosen.height != desktop.height) {
+        return 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const DisplayMode& mode = modes[i];
+        if (mode.width == chosen.width && mode.height == chosen.height &&
+            mode.format == chosen.format && mode.refreshRate == desktop.refreshRate) {
+            return desktop.refreshRate;
+        }
+    }
+    return 0;
+}

@@ -18,6 +18,7 @@ struct DisplayMode {
     int width;
     int height;
     uint32_t format;
+    uint32_t refreshRate = 0; // hertz; 0 when the adapter gives none
 };
 
 // 1 R5G6B5, 2 X1R5G5B5, 3 A1R5G5B5, 4 X8R8G8B8, 5 A8R8G8B8, 0 anything else.
@@ -31,3 +32,11 @@ const char* displayFormatName(uint32_t format);
 // Answers the best format, 0 when none fits.
 uint32_t chooseFullScreenMode(const DisplayMode* modes, size_t count, int& width, int& height,
                               int depth);
+
+// The refresh rate to ask for in full screen: the desktop's own when the
+// chosen mode has the desktop's size and the adapter lists the chosen format
+// at that rate, so that taking the desktop's size changes nothing on the
+// display (a default rate may be lower than a fast monitor runs at); 0, the
+// adapter's default, otherwise.
+uint32_t fullScreenRefreshRate(const DisplayMode* modes, size_t count, const DisplayMode& chosen,
+                               const DisplayMode& desktop);

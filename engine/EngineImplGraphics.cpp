@@ -75,7 +75,7 @@ bool EngineImpl::initGraphics() {
         if (windowed) {
             return false;
         }
-        desktop.Format = D3DFMT_UNKNOWN;
+        ZeroMemory(&desktop, sizeof(desktop)); // format unknown, no size, no rate
     }
 
     const D3DSWAPEFFECT windowedSwap =
@@ -101,7 +101,7 @@ bool EngineImpl::initGraphics() {
         D3DDISPLAYMODE mode;
         if (SUCCEEDED(d3d->EnumAdapterModes(0, i, &mode))) {
             modes.push_back({static_cast<int>(mode.Width), static_cast<int>(mode.Height),
-                             static_cast<uint32_t>(mode.Format)});
+                             static_cast<uint32_t>(mode.Format), mode.RefreshRate});
         }
     }
     bestFullScreenFormat = static_cast<D3DFORMAT>(
@@ -134,7 +134,11 @@ bool EngineImpl::initGraphics() {
     fullScreenPresentation.hDeviceWindow = window;
     fullScreenPresentation.Windowed = FALSE;
     fullScreenPresentation.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    fullScreenPresentation.FullScreen_RefreshRateInHz = 0; // the default rate
+    fullScreenPresentation.FullScreen_RefreshRateInHz = fullScreenRefreshRate(
+        modes.data(), modes.size(),
+        {screenWidth, screenHeight, static_cast<uint32_t>(bestFullScreenFormat)},
+        {static_cast<int>(desktop.Width), static_cast<int>(desktop.Height),
+         static_cast<uint32_t>(desktop.Format), desktop.RefreshRate});
     if (frameRate == -1) {
         fullScreenPresentation.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
         fullScreenPresentation.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;

@@ -188,6 +188,30 @@ TEST(DisplayModes, FullScreenModeSearch) {
     }
 }
 
+TEST(DisplayModes, FullScreenKeepsTheDesktopsRefreshRateOnlyAtItsSize) {
+    const uint32_t x8 = DisplayFormatX8R8G8B8, r5 = DisplayFormatR5G6B5;
+    const std::vector<DisplayMode> modes = {
+        {1920, 1080, x8, 60}, {1920, 1080, x8, 144}, {1920, 1080, r5, 60}, {800, 600, x8, 144}};
+    struct Case {
+        const char* what;
+        DisplayMode chosen, desktop;
+        uint32_t rate;
+    };
+    const Case cases[] = {
+        {"desktop size at a fast rate", {1920, 1080, x8}, {1920, 1080, x8, 144}, 144},
+        {"desktop size at the usual rate", {1920, 1080, x8}, {1920, 1080, x8, 60}, 60},
+        {"another size changes the mode anyway", {800, 600, x8}, {1920, 1080, x8, 144}, 0},
+        {"rate not listed for the chosen format", {1920, 1080, r5}, {1920, 1080, x8, 144}, 0},
+        {"rate not listed at all", {1920, 1080, x8}, {1920, 1080, x8, 75}, 0},
+        {"desktop gives no rate", {1920, 1080, x8}, {1920, 1080, x8, 0}, 0},
+        {"desktop unknown", {1920, 1080, x8}, {0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rate, fullScreenRefreshRate(modes.data(), modes.size(), c.chosen, c.desktop))
+            << c.what;
+    }
+}
+
 TEST(DrawState, ExplicitBlendFactors) {
     struct Case {
         int blend;

@@ -140,6 +140,27 @@ TEST_F(EngineStateWin32, DeviceSettingsAreStoredOnlyBeforeTheDeviceExists) {
     EXPECT_NE(nullptr, engine->System_GetWindow(WindowHandle));
 }
 
+TEST_F(EngineStateWin32, FullScreenAtTheDesktopsSizeKeepsItsRefreshRate) {
+    engine->System_SetNumber(ScreenWidth, GetSystemMetrics(SM_CXSCREEN));
+    engine->System_SetNumber(ScreenHeight, GetSystemMetrics(SM_CYSCREEN));
+    engine->System_SetFlag(Windowed, true);
+    engine->System_SetFlag(SoundEnabled, false);
+    ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetLastError();
+    D3DDISPLAYMODE desktop;
+    ASSERT_EQ(D3D_OK, engine->d3d->GetAdapterDisplayMode(0, &desktop));
+    ASSERT_NE(0u, desktop.RefreshRate) << "the display gives no rate to keep";
+    EXPECT_EQ(desktop.RefreshRate, engine->fullScreenPresentation.FullScreen_RefreshRateInHz);
+
+    // The switch to full screen takes that rate: the display mode stays as it was.
+    engine->System_SetFlag(Windowed, false);
+    ASSERT_FALSE(engine->System_GetFlag(Windowed));
+    D3DDISPLAYMODE now;
+    ASSERT_EQ(D3D_OK, engine->device->GetDisplayMode(&now));
+    EXPECT_EQ(desktop.Width, now.Width);
+    EXPECT_EQ(desktop.Height, now.Height);
+    EXPECT_EQ(desktop.RefreshRate, now.RefreshRate);
+}
+
 int deviceRestores = 0;
 bool countRestore() {
     ++deviceRestores;
