@@ -156,17 +156,12 @@ protected:
             << "the movie never appeared";
     }
 
-    bool stillRunning(DWORD forMs) { return WaitForSingleObject(process, forMs) == WAIT_TIMEOUT; }
+    bool stillRunning(DWORD forMs) { return testsupport::stillRunning(process, forMs); }
 
     void expectEnded(DWORD withinMs) {
-        DWORD code = 0;
-        const bool ended = testsupport::waitOrEnd(process, withinMs, &code);
-        EXPECT_TRUE(ended) << "the screensaver did not end";
-        if (ended) {
-            EXPECT_EQ(0u, code);
-        }
-        CloseHandle(process);
-        process = nullptr;
+        std::string what;
+        EXPECT_TRUE(testsupport::endedCleanly(process, withinMs, &what))
+            << "the screensaver " << what;
     }
 
     testsupport::TempDir folder;

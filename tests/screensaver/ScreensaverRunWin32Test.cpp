@@ -219,18 +219,13 @@ protected:
             << "the movie never appeared";
     }
 
-    bool stillRunning(DWORD forMs) { return WaitForSingleObject(process, forMs) == WAIT_TIMEOUT; }
+    bool stillRunning(DWORD forMs) { return testsupport::stillRunning(process, forMs); }
 
     // Ended by itself within `withinMs`, with exit code 0.
     void expectEnded(DWORD withinMs) {
-        DWORD code = 0;
-        const bool ended = testsupport::waitOrEnd(process, withinMs, &code);
-        EXPECT_TRUE(ended) << "the screensaver did not end";
-        if (ended) {
-            EXPECT_EQ(0u, code);
-        }
-        CloseHandle(process);
-        process = nullptr;
+        std::string what;
+        EXPECT_TRUE(testsupport::endedCleanly(process, withinMs, &what))
+            << "the screensaver " << what;
     }
 
     void endWithKey() {

@@ -40,6 +40,23 @@ bool waitOrEnd(HANDLE process, DWORD timeoutMs, DWORD* exitCode) {
     return ended;
 }
 
+bool stillRunning(HANDLE process, DWORD forMs) {
+    return WaitForSingleObject(process, forMs) == WAIT_TIMEOUT;
+}
+
+bool endedCleanly(HANDLE& process, DWORD withinMs, std::string* what) {
+    DWORD code = 0;
+    const bool ended = waitOrEnd(process, withinMs, &code);
+    CloseHandle(process);
+    process = nullptr;
+    if (what != nullptr) {
+        *what = !ended      ? "did not end within " + std::to_string(withinMs) + " ms"
+                : code != 0 ? "ended with exit code " + std::to_string(code)
+                            : "";
+    }
+    return ended && code == 0;
+}
+
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
                 int timeoutMs, int* exitCode) {
     std::string commandLine = "\"" + program + "\"";

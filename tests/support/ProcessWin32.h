@@ -17,4 +17,11 @@ HANDLE startProcess(const std::string& program, const std::string& commandLine,
 // code 1 and the result is false.
 bool waitOrEnd(HANDLE process, DWORD timeoutMs, DWORD* exitCode);
 
+// Whether the process is still running `forMs` from now.
+bool stillRunning(HANDLE process, DWORD forMs);
+
+// Waits as waitOrEnd, then closes the handle and clears it. True when the
+// process ended by itself with exit code 0; otherwise `what` says how not.
+bool endedCleanly(HANDLE& process, DWORD withinMs, std::string* what);
+
 } // namespace testsupport
