@@ -6,7 +6,6 @@
 #include "tests/support/DesktopWin32.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFoldersWin32.h"
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/Process.h"
 #include "tests/support/ProcessWin32.h"
 #include "tests/support/TempDir.h"
@@ -15,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
-
-#include <iostream>
 
 namespace {
 
@@ -69,17 +66,6 @@ int litPixels(const ScreenShot& shot, const ScreenRect& area) {
         }
     }
     return lit;
-}
-
-void savePng(const ScreenShot& shot, const std::string& path) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(shot.pixels.size() * 3);
-    for (uint32_t pixel : shot.pixels) {
-        rgb.push_back(uint8_t(pixel >> 16));
-        rgb.push_back(uint8_t(pixel >> 8));
-        rgb.push_back(uint8_t(pixel));
-    }
-    testsupport::writeFile(path, testsupport::pngFile(shot.width, shot.height, 3, rgb));
 }
 
 class ScreensaverMonitorsWin32 : public ::testing::Test {
@@ -184,10 +170,7 @@ TEST_F(ScreensaverMonitorsWin32, MovieOnThePrimaryAndTheOtherMonitorBlack) {
         EXPECT_LE(testsupport::colourDistance(movieColour, desktop.at(primary.right - 2, y)), 24)
             << std::hex << desktop.at(primary.right - 2, y);
     }
-    const std::string shots = testsupport::programFolder() + "screenshots\\";
-    CreateDirectoryA(shots.c_str(), nullptr);
-    savePng(desktop, shots + "two-monitors.png");
-    std::cout << "screenshot: " << shots << "two-monitors.png\n";
+    testsupport::keepScreenShot(desktop, "two-monitors.png");
 
     testsupport::sendKey(VK_SPACE);
     expectEnded(10000);

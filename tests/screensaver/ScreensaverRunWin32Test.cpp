@@ -251,7 +251,7 @@ TEST_F(ScreensaverRunWin32, MovieFillsTheScreenStretched) {
     ASSERT_TRUE(testsupport::waitForScreen(
         [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, &shot))
         << "the movie never appeared";
-    testsupport::keepScreenShot(shot, "movie-full-screen.bmp");
+    testsupport::keepScreenShot(shot, "movie-full-screen.png");
     expectPictureFillsTheScreen(shot, picture);
     endWithKey();
     EXPECT_FALSE(testsupport::fileExists(data + "scrsaver.log")) << "a normal run wrote a log";
@@ -418,8 +418,8 @@ TEST_F(ScreensaverRunWin32, ScreenStaysBlackUntilASlowFirstFrameArrives) {
         Sleep(50);
     }
     const DWORD blackFor = GetTickCount() - blackFrom;
-    testsupport::keepScreenShot(lastBlack, "before-first-frame.bmp");
-    testsupport::keepScreenShot(shot, "first-frame.bmp");
+    testsupport::keepScreenShot(lastBlack, "before-first-frame.png");
+    testsupport::keepScreenShot(shot, "first-frame.png");
     EXPECT_FALSE(otherSeen) << std::hex << "before the first frame the screen showed "
                             << shot.at(shot.width / 2, shot.height / 2);
     ASSERT_TRUE(showsPicture(shot, picture)) << "the movie never appeared";
@@ -461,7 +461,7 @@ TEST_F(ScreensaverRunWin32, WindowedSettingGoesStraightToFullScreenWithoutABox) 
     EXPECT_FALSE(captionSeen) << "shown as a window";
     EXPECT_FALSE(boxSeen) << "a message box was shown";
     ASSERT_TRUE(pictureSeen) << "the movie never appeared";
-    testsupport::keepScreenShot(shot, "windowed-setting.bmp");
+    testsupport::keepScreenShot(shot, "windowed-setting.png");
     RECT rect = {};
     GetWindowRect(window, &rect);
     EXPECT_EQ(0, rect.left);

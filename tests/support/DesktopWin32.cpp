@@ -1,7 +1,12 @@
 #include "tests/support/DesktopWin32.h"
 
+#include "tests/support/Files.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/Process.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace testsupport {
 
@@ -99,30 +104,20 @@ ScreenShot captureDesktop() {
 }
 
 void keepScreenShot(const ScreenShot& shot, const std::string& name) {
-    char folder[MAX_PATH] = "";
-    if (GetEnvironmentVariableA("RS_SCREENSHOTS", folder, sizeof(folder)) == 0 || shot.width <= 0) {
+    if (shot.width <= 0 || shot.height <= 0) {
         return;
     }
-    const DWORD pixelBytes = DWORD(shot.pixels.size() * 4);
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4D42; // "BM"
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + pixelBytes;
-    info.biSize = sizeof(info);
-    info.biWidth = shot.width;
-    info.biHeight = -shot.height; // top row first
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    FILE* out = std::fopen((std::string(folder) + "\\" + name).c_str(), "wb");
-    if (out == nullptr) {
-        return;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(shot.pixels.size() * 3);
+    for (uint32_t pixel : shot.pixels) {
+        rgb.push_back(uint8_t(pixel >> 16));
+        rgb.push_back(uint8_t(pixel >> 8));
+        rgb.push_back(uint8_t(pixel));
     }
-    std::fwrite(&file, sizeof(file), 1, out);
-    std::fwrite(&info, sizeof(info), 1, out);
-    std::fwrite(shot.pixels.data(), 1, pixelBytes, out);
-    std::fclose(out);
+    const std::string folder = programFolder() + "screenshots\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writeFile(folder + name, pngFile(shot.width, shot.height, 3, rgb));
+    std::cout << "screenshot: " << folder << name << "\n";
 }
 
 int colourDistance(uint32_t a, uint32_t b) {

@@ -29,9 +29,9 @@ ScreenShot captureScreen();
 // screen's top left corner (SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN).
 ScreenShot captureDesktop();
 
-// Writes the shot as a BMP file named `name` into the folder that the
-// environment variable RS_SCREENSHOTS names, so that a person can look at
-// what a test saw; does nothing when it is not set.
+// Writes the shot as a PNG file named `name` into the folder "screenshots"
+// beside the test program and prints its path, so that a person can look at
+// what a test saw.
 void keepScreenShot(const ScreenShot& shot, const std::string& name);
 
 // Largest difference of the red, green and blue channels.
