@@ -73,12 +73,12 @@ bool Dx8TestDevice::open(UINT width, UINT height) {
 }
 
 Dx8TestDevice& Dx8TestDevice::shared() {
-    static Dx8TestDevice* device = [] {
-        auto* d = new Dx8TestDevice;
-        d->open(64, 48);
-        return d;
-    }();
-    return *device;
+    // Closed when main returns: a device still open when the process exits
+    // leaves Wine's Direct3D thread running while its libraries unload.
+    static Dx8TestDevice device;
+    static const bool opened = device.open(64, 48);
+    (void)opened;
+    return device;
 }
 
 bool Dx8TestDevice::supportsTexture(D3DFORMAT format) const {

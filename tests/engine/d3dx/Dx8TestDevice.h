@@ -16,7 +16,7 @@ public:
     // False (with the reason in error()) when no device could be made.
     bool open(UINT width, UINT height);
     // One 64 x 48 device for the whole test program, opened on first use and
-    // kept until the process ends.
+    // closed when main returns.
     static Dx8TestDevice& shared();
     IDirect3DDevice8* device() const { return dev; }
     // Whether the device takes textures of that format.
