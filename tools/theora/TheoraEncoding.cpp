@@ -217,11 +217,11 @@ void encodeTheoraStream(const TheoraClip& clip,
     encodeInto(clip, {write, write, write});
 }
 
-OggPages otherStreamPages(int serial, int packets) {
+OggPages otherStreamPages(int serial, int packets, const std::string& magic) {
     OggPages pages;
     StreamWriter stream(serial);
     for (int k = 0; k < packets; ++k) {
-        std::string bytes = "\x01sound" + std::string(size_t(40 + k), char('a' + k % 26));
+        std::string bytes = magic + std::string(size_t(40 + k), char('a' + k % 26));
         ogg_packet packet{};
         packet.packet = reinterpret_cast<unsigned char*>(&bytes[0]);
         packet.bytes = long(bytes.size());

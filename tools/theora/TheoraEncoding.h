@@ -62,8 +62,9 @@ std::string encodeTheora(const TheoraClip& clip);
 // clips need not sit in memory.
 void encodeTheoraStream(const TheoraClip& clip,
                         const std::function<void(const std::string&)>& write);
-// A stream whose packets are not Theora (as an audio stream would be).
-OggPages otherStreamPages(int serial, int packets);
+// A stream whose packets are not Theora (as an audio stream would be); each
+// packet starts with `magic`, as a codec's packets start with its name.
+OggPages otherStreamPages(int serial, int packets, const std::string& magic = "\x01sound");
 // All beginnings, then all headers, then the bodies page by page in turn.
 std::string multiplex(const std::vector<OggPages>& streams);
 

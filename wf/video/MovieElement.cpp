@@ -1,5 +1,6 @@
 #include "wf/video/MovieElement.h"
 
+#include "wf/video/MovieMessages.h"
 #include "wf/video/TheoraVideoClip.h"
 
 #include "engine/Engine.h"
@@ -41,13 +42,13 @@ void MovieElement::open(const std::string& moviePathToOpen) {
     }
     ph::IInputStream* input = ph::FileSystem::instance().openForReading(path, false);
     if (!input) {
-        PH_LOG(LogWarning) << "Can't open movie file: " << path;
+        PH_LOG(LogWarning) << cannotOpenMovieMessage << path;
         return;
     }
     movie.adopt(makeClip(input));
     input->release(); // the clip keeps its own reference
     if (!movie || !movie->isValid()) {
-        PH_LOG(LogError) << "Theora stream not found in file: " << path;
+        PH_LOG(LogError) << noTheoraStreamMessage << path;
         movie.reset();
         return;
     }

@@ -57,12 +57,17 @@ bool TheoraVideoClip::nextPage(ogg_page* page) {
         // pages: look again before asking for more, or the last chunk of a
         // file would be lost to garbage in front of it.
         int answer;
+        uint64_t at = syncPosition();
         while ((answer = ogg_sync_pageout(&syncState, page)) < 0) {
+            firstPass.fault(ClipFault::SkippedBytes, at, frameCounter);
+            at = syncPosition();
         }
         if (answer == 1) {
+            lastPageOffset = at;
             return true;
         }
         if (!input || input->atEnd()) {
+            noteUnfinishedPage();
             return false;
         }
         // Streams may deliver all or nothing, so never ask past the known end.
@@ -75,15 +80,30 @@ bool TheoraVideoClip::nextPage(ogg_page* page) {
         char* buffer = ogg_sync_buffer(&syncState, readChunk);
         uint32_t got = buffer ? input->read(buffer, want) : 0;
         ogg_sync_wrote(&syncState, long(got));
+        bytesFed += got;
         if (got == 0) {
+            noteUnfinishedPage();
             return false; // a read error that does not reach the end would loop forever
         }
+    }
+}
+
+uint64_t TheoraVideoClip::syncPosition() const {
+    return bytesFed - uint64_t(syncState.fill - syncState.returned);
+}
+
+void TheoraVideoClip::noteUnfinishedPage() {
+    if (syncState.fill > syncState.returned) {
+        firstPass.fault(ClipFault::UnfinishedPage, syncPosition(), frameCounter);
     }
 }
 
 void TheoraVideoClip::feedPage(ogg_page* page) {
     auto found = streams.find(int32_t(ogg_page_serialno(page)));
     if (found != streams.end()) {
+        if (found->second.get() == theoraStream) {
+            theoraPageOffset = lastPageOffset;
+        }
         ogg_stream_pagein(&found->second->streamState, page);
     }
 }
@@ -102,6 +122,7 @@ bool TheoraVideoClip::awaitPacket(OggStream* stream, ogg_packet* packet) {
         // After a hole libogg hands out the packets that follow it.
         while ((answer = packet ? ogg_stream_packetout(&stream->streamState, packet)
                                 : ogg_stream_packetpeek(&stream->streamState, nullptr)) < 0) {
+            firstPass.fault(ClipFault::MissingData, theoraPageOffset, frameCounter);
         }
         if (answer == 1) {
             return true;
@@ -122,6 +143,7 @@ void TheoraVideoClip::probeStreams() {
             return;
         }
         int32_t serial = int32_t(ogg_page_serialno(&page));
+        firstPass.beginStream(serial, page.body, page.body_len, false);
         ph::Pointer<OggStream> stream = ph::adopt(new OggStream(serial));
         if (theoraStream) {
             continue; // the first Theora stream wins; the others' pages are dropped
@@ -141,6 +163,8 @@ void TheoraVideoClip::probeStreams() {
         if (th_decode_headerin(&info, &comment, &setup, &packet) > 0) {
             streams[serial] = stream;
             theoraStream = stream.get();
+            firstPass.markPlaying(serial);
+            theoraPageOffset = lastPageOffset;
         }
     }
 }
@@ -183,10 +207,12 @@ void TheoraVideoClip::decodePacket(ogg_packet* packet) {
         if (!frames.empty()) {
             ph::Pointer<VideoFrame> previous = frames.back();
             appendFrame(previous);
+            firstPass.repeatedFrame();
         }
         return;
     }
     if (answer != 0 || th_decode_ycbcr_out(decoder, planes) != 0) {
+        firstPass.fault(ClipFault::RejectedPacket, theoraPageOffset, frameCounter);
         return;
     }
     ph::Pointer<VideoFrame> frame = reuseSpareFrame(frameCounter);
@@ -198,6 +224,7 @@ void TheoraVideoClip::decodePacket(ogg_packet* packet) {
         packPicture(planes, layout, frame->elements);
     } else {
         frame.reset(); // keep the slot so that later frames keep their timing
+        firstPass.fault(ClipFault::FrameNotStored, theoraPageOffset, frameCounter);
     }
     appendFrame(frame);
 }
@@ -276,6 +303,7 @@ void TheoraVideoClip::reachEndOfStream() {
     }
     endOfFile = true;
     finishedOnce = true;
+    firstPass.close();
 }
 
 void TheoraVideoClip::decodeAhead() {
@@ -306,6 +334,7 @@ bool TheoraVideoClip::rewindToStreamStart() {
         return false;
     }
     ogg_sync_reset(&syncState);
+    bytesFed = 0;
     for (auto& entry : streams) {
         ogg_stream_reset(&entry.second->streamState);
     }

@@ -5,6 +5,7 @@
 
 #include "ph/IInputStream.h"
 #include "ph/Pointer.h"
+#include "wf/video/ClipReport.h"
 #include "wf/video/OggStream.h"
 #include "wf/video/PicturePacker.h"
 #include "wf/video/VideoClip.h"
@@ -51,6 +52,15 @@ public:
     // Bytes of the distinct frame buffers held right now, spare ones kept
     // for reuse included.
     size_t heldFrameBytes() const { return heldBytes; }
+
+    // Read-only facts for the movie checker.
+    const th_info& theoraInfo() const { return info; }
+    // The streams and faults the first pass met.
+    const ClipReport& report() const { return firstPass; }
+    // Every frame is held, so later passes come from memory.
+    bool keepsEveryFrame() const { return !streaming; }
+    // Frame positions in one pass, repeats included; 0 until the end was reached.
+    uint32_t framesPerPass() const { return totalFrames; }
 
 protected:
     // A frame with one reference for the caller; its buffer may be missing
@@ -118,6 +128,15 @@ private:
     uint32_t totalFrames = 0;   // frameCounter at the first end
     uint32_t headerPackets = 0; // Theora packets before the first one decoded
     bool rewindFailed = false;
+
+    // Where in the file the sync layer stands, for the report's offsets.
+    uint64_t syncPosition() const;
+    // The file ended with bytes that make no whole page.
+    void noteUnfinishedPage();
+    uint64_t bytesFed = 0;         // bytes handed to the sync layer this pass
+    uint64_t lastPageOffset = 0;   // of the page the sync layer gave last
+    uint64_t theoraPageOffset = 0; // of the last page fed to the video stream
+    ClipReport firstPass;
 };
 
 } // namespace wf
