@@ -120,6 +120,15 @@ const char* boolean(bool value) {
     return value ? "true" : "false";
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 std::string faultKey(wf::ClipFault fault) {
     switch (fault) {
     case wf::ClipFault::SkippedBytes:
@@ -184,7 +193,7 @@ std::string describeAsJson(const MovieFacts& facts) {
         << ",\"streams\":[";
     for (size_t i = 0; i < facts.streams.size(); ++i) {
         const StreamFacts& s = facts.streams[i];
-        out << (i ? "," : "") << "{\"kind\":" << quoted(nameOf(s.kind))
+        out << (i ? "," : "") << "{\"kind\":" << quoted(lowerCase(nameOf(s.kind)))
             << ",\"serial\":" << s.serial << ",\"plays\":" << boolean(s.plays) << "}";
     }
     out << "],\"has_video\":" << boolean(facts.hasVideo);
