@@ -32,10 +32,21 @@ test: build
 
 # Starts the screensaver as Windows does (/s) with the sample movie, in the
 # build this machine can run, in a Wine prefix of its own.
-run: build
+# `make run MOVIE=path/to/movie.ogv` plays that movie instead; a relative
+# path is taken from the folder make was started in (make's PWD, which -C
+# does not change), and a file that cannot be read is refused before the
+# build and Wine start.
+MOVIE ?=
+STARTED_IN := $(or $(PWD),$(CURDIR))
+export MOVIE STARTED_IN
+
+run:
+	@bash scripts/run-screensaver --check-movie
+	@$(MAKE) --no-print-directory build
 	bash scripts/run-screensaver $(WINE_ARCH)
 
-# The three i686 deliverables and their SHA-256 sums in one zip under dist/.
+# The three i686 deliverables, the movie checker and their SHA-256 sums in
+# one zip under dist/.
 dist: build
 	bash scripts/make-dist
 
