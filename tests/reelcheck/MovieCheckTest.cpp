@@ -63,6 +63,12 @@ std::string emptyPackets() {
     return encodeTheora(clip);
 }
 
+// Each pass starts at the first frame's time, which never shows: one frame
+// is a black screen for good.
+std::string singleFrame() {
+    return encodeTheora(smallClip(1));
+}
+
 std::string chroma422() {
     TheoraClip clip = smallClip();
     clip.chroma = Chroma::Subsampled422;
@@ -109,6 +115,8 @@ const Case cases[] = {
     {"PictureOffsets", pictureOffsets, true, "Theora*", 20, 0, "30 x 20 in 48 x 32 at 8, 4 4:2:0",
      "", ""},
     {"MissingFile", nullptr, false, "", 0, 0, "", "", "file not found MOVIE"},
+    {"SingleFrame", singleFrame, false, "Theora*", 1, 0, "32 x 32 in 32 x 32 at 0, 0 4:2:0", "",
+     ""},
 };
 
 std::string streamsOf(const reelcheck::MovieFacts& facts) {
