@@ -235,6 +235,19 @@ TEST(MovieCheckFaults, GarbageBetweenPagesIsPlacedWhereItStarts) {
     EXPECT_EQ(facts.faults[0].offset, at);
 }
 
+TEST(MovieCheckFaults, LostPageIsReportedAsMissingDataAndTheMoviePlaysOn) {
+    TempDir folder;
+    std::string movie = goodMovie();
+    const size_t last = lastPageStart(movie);
+    const size_t lost = movie.rfind("OggS", last - 1);
+    movie.erase(lost, last - lost);
+    writeFile(folder.file("lost.ogv"), movie);
+    const reelcheck::MovieFacts facts = reelcheck::checkMovie(folder.file("lost.ogv"));
+    EXPECT_TRUE(facts.plays) << facts.reason;
+    ASSERT_FALSE(facts.faults.empty());
+    EXPECT_EQ(facts.faults[0].what, wf::ClipFault::MissingData);
+}
+
 TEST(MovieCheckMemory, MovieLargerThanTheBudgetPlaysWithoutLoopingFromMemory) {
     // 30 pictures of 640 x 360 hold about 26 MiB, past the clip's budget.
     TheoraClip clip;
