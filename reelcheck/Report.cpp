@@ -70,13 +70,14 @@ void passLines(const MovieFacts& facts, std::ostream& out) {
     out << "frames: " << facts.frames << ", " << facts.repeatedFrames
         << " of them repeated (empty packets); duration " << fixed(facts.durationSeconds, 3)
         << " s\n";
-    out << "memory: " << (facts.loopsFromMemory ? "loops from memory" : "does not fit")
-        << " within the clip's budget of " << mebibytes(facts.budgetBytes) << "; peak "
-        << mebibytes(facts.peakFrameBytes) << " of frames in a pass";
-    if (!facts.loopsFromMemory) {
-        out << " (each pass decodes the file again)";
+    if (facts.loopsFromMemory) {
+        out << "memory: loops from memory (its frames fit the clip's budget of "
+            << mebibytes(facts.budgetBytes) << ")";
+    } else {
+        out << "memory: does not loop from memory (its frames exceed the clip's budget of "
+            << mebibytes(facts.budgetBytes) << ": each pass decodes the file again)";
     }
-    out << "\n";
+    out << "; peak " << mebibytes(facts.peakFrameBytes) << " of frames in a pass\n";
     out << "decoding: " << rateText(std::round(facts.decodeRate())) << " frames a second here, "
         << (facts.decodeKeepsUp() ? "keeps up with" : "SLOWER than") << " the movie's "
         << rateText(facts.framesPerSecond()) << "\n";
