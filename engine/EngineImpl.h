@@ -336,7 +336,7 @@ public:
     char searchFolder[enginepaths::maxPath] = "";
 
     // clock
-    float elapsedTime = 0.0f;
+    frametiming::ElapsedClock elapsed; // Clock_GetTime
     float frameStep = 0.0f;
     uint32_t fixedInterval = 0;
     int framesPerSecond = 0;

@@ -247,7 +247,7 @@ bool EngineImpl::System_Initiate() {
     paintBlack();
     System_WriteLog("Init done.\n");
 
-    elapsedTime = 0.0f;
+    elapsed.restart();
     lastFrameTick = lastRateTick = clock->now();
     frameCounter = 0;
     lastRawStep = 0;
@@ -333,8 +333,7 @@ bool EngineImpl::System_Start() {
         }
         lastRawStep = rawStep;
 
-        frameStep = frametiming::frameStepFor(rawStep, fixedInterval);
-        elapsedTime += frameStep;
+        frameStep = elapsed.advance(rawStep, fixedInterval);
 
         const uint32_t frameTick = clock->now();
         lastFrameTick = frameTick;
@@ -393,7 +392,7 @@ void EngineImpl::idleFor(uint32_t milliseconds) {
 }
 
 float EngineImpl::Clock_GetTime() {
-    return elapsedTime;
+    return elapsed.seconds();
 }
 
 float EngineImpl::Clock_GetFrameTime() {
