@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DisplayModes.h"
+#include "engine/SystemLibraryWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
 namespace {
@@ -19,7 +20,7 @@ typedef IDirect3D8*(WINAPI* CreateDirect3D)(UINT);
 // Loaded once and never unloaded: textures handed out may be released after
 // shutdown, and their methods live in this library.
 HMODULE direct3dLibrary() {
-    static const HMODULE library = LoadLibraryA("d3d8.dll");
+    static const HMODULE library = loadSystemLibrary("d3d8.dll");
     return library;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/FrameRateEstimator.h"
 #include "engine/FrameTiming.h"
+#include "engine/SystemLibraryWin32.h"
 #include "engine/SystemVersionWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
@@ -404,7 +405,7 @@ int EngineImpl::Clock_GetFrameRate() {
 }
 
 void EngineImpl::setUpPowerStatus() {
-    kernelLibrary = LoadLibraryA("kernel32.dll");
+    kernelLibrary = loadSystemLibrary("kernel32.dll");
     if (kernelLibrary != nullptr) {
         getSystemPowerStatus = reinterpret_cast<BOOL(WINAPI*)(LPSYSTEM_POWER_STATUS)>(
             reinterpret_cast<void*>(GetProcAddress(kernelLibrary, "GetSystemPowerStatus")));
