@@ -205,6 +205,10 @@ void EngineImpl::setProjection(int width, int height) {
 }
 
 bool EngineImpl::createDeviceResources() {
+    // A child window's first size message restores the device while start-up
+    // still runs, so they may exist already: buffers made twice would leak,
+    // and a default-pool leftover makes every later Reset fail.
+    releaseDeviceResources();
     device->GetRenderTarget(&screenSurface);
     if (FAILED(device->GetDepthStencilSurface(&screenDepthSurface))) {
         screenDepthSurface = nullptr;
@@ -325,12 +329,26 @@ bool EngineImpl::restoreDevice() {
         return false;
     }
     releaseDeviceResources();
-    device->Reset(presentation);
+    if (FAILED(device->Reset(presentation))) {
+        // Resources made on a device that was not reset are lost at once:
+        // the next restore makes them.
+        return false;
+    }
     readRefreshRate();
     if (!createDeviceResources()) {
         return false;
     }
     return deviceRestoredCallback != nullptr ? deviceRestoredCallback() : true;
+}
+
+bool EngineImpl::retryRestore() {
+    const uint32_t now = clock->now();
+    if (!deviceRecovery.mayTry(now)) {
+        return false;
+    }
+    const bool restored = restoreDevice();
+    deviceRecovery.tried(now, restored);
+    return restored;
 }
 
 void EngineImpl::adjustWindow() {

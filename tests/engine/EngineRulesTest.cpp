@@ -1,5 +1,6 @@
 // Portable rules of the engine: key names, random numbers, display modes,
 // blend factors, clipping and paths.
+#include "engine/DeviceRecovery.h"
 #include "engine/DisplayModes.h"
 #include "engine/DrawState.h"
 #include "engine/Engine.h"
@@ -238,6 +239,39 @@ TEST(DisplayModes, RatesUnderTwentyHertzAreNoRate) {
     for (int hertz : {20, 50, 60, 144}) {
         EXPECT_TRUE(isKnownRefreshRate(hertz)) << hertz;
     }
+}
+
+TEST(DeviceRecovery, FailedRestoresAreRetriedAtMostOnceASecond) {
+    struct Step {
+        uint32_t at;
+        bool mayTry;
+        bool restores; // when tried
+    };
+    const uint32_t start = 0xFFFFFE00u; // across the timer's wrap
+    const Step steps[] = {
+        {0, true, false},    {40, false, false},   {999, false, false},
+        {1000, true, false}, {1500, false, false}, {2000, true, true},
+        {2001, true, true},  {2002, true, false},  {2100, false, false},
+    };
+    DeviceRecovery recovery;
+    unsigned tries = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        EXPECT_EQ(step.mayTry, recovery.mayTry(start + step.at));
+        if (step.mayTry) {
+            recovery.tried(start + step.at, step.restores);
+            ++tries;
+        }
+    }
+    EXPECT_EQ(tries, recovery.attempts());
+}
+
+TEST(DeviceRecovery, AFailureWeeksAgoNeverHoldsTheNextTryBack) {
+    DeviceRecovery recovery;
+    recovery.tried(1000, false);
+    const uint32_t day = 24u * 60 * 60 * 1000;
+    EXPECT_TRUE(recovery.mayTry(1000 + 25 * day));
+    EXPECT_TRUE(recovery.mayTry(1000 + 49 * day));
 }
 
 TEST(DrawState, ExplicitBlendFactors) {

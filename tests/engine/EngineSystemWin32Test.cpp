@@ -412,6 +412,7 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     EXPECT_EQ(200, engine->System_GetNumber(ScreenWidth));
     EXPECT_EQ(150, engine->System_GetNumber(ScreenHeight));
     EXPECT_EQ(200u, engine->windowedPresentation.BackBufferWidth);
+    EXPECT_EQ(D3D_OK, engine->device->TestCooperativeLevel()) << "the reset was refused";
     EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_EndScene();
 
