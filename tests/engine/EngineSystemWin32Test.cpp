@@ -441,6 +441,15 @@ TEST_F(EngineLoopTimingWin32, DisplayPacedFramesStartOneRefreshPeriodApart) {
     EXPECT_TRUE(clock.sleeps.empty()) << "the loop slept instead of waiting for messages";
 }
 
+TEST_F(EngineLoopTimingWin32, DisplayChangeRereadsTheRefreshRate) {
+    engine->System_SetNumber(FrameRate, -1);
+    ASSERT_TRUE(initiate());
+    const int rate = engine->displayPacer.refreshRate();
+    engine->displayPacer.setRefreshRate(rate == 144 ? 75 : 144); // what the display ran at before
+    SendMessageA(engine->window, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(rate, engine->displayPacer.refreshRate());
+}
+
 TEST_F(EngineLoopTimingWin32, FrameWaitHoldsTheNextFrameBackUntilItsTime) {
     ASSERT_TRUE(initiate());
     settleWindowMessages();
