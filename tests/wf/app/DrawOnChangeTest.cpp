@@ -292,8 +292,6 @@ TEST(DrawEveryFrame, ApplicationThatDoesNotOptInDrawsEveryFrame) {
     testsupport::RecordingEngine::makeCurrent(nullptr);
 }
 
-} // namespace
-
 TEST_F(DrawOnChangeTest, ChangesReportedBetweenFramesEndTheEnginesIdle) {
     // Windows sends these reports while the engine idles for the FrameWait
     // the last frame asked; the loop sees no message of its own then.
@@ -322,3 +320,5 @@ TEST_F(DrawOnChangeTest, ChangesReportedBetweenFramesEndTheEnginesIdle) {
         EXPECT_EQ(0, engine.numbers[FrameWait]);
     }
 }
+
+} // namespace
