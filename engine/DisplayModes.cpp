@@ -1,5 +1,10 @@
 #include "engine/DisplayModes.h"
 
+bool isKnownRefreshRate(int hertz) {
+    const int lowestRefreshRate = 20;
+    return hertz >= lowestRefreshRate;
+}
+
 int displayFormatRank(uint32_t format) {
     switch (format) {
     case DisplayFormatR5G6B5:
@@ -81,8 +86,8 @@ uint32_t chooseFullScreenMode(const DisplayMode* modes, size_t count, int& width
 
 uint32_t fullScreenRefreshRate(const DisplayMode* modes, size_t count, const DisplayMode& chosen,
                                const DisplayMode& desktop) {
-    if (desktop.refreshRate == 0 || chosen.width != desktop.width ||
-        chosen.height != desktop.height) {
+    if (!isKnownRefreshRate(static_cast<int>(desktop.refreshRate)) ||
+        chosen.width != desktop.width || chosen.height != desktop.height) {
         return 0;
     }
     for (size_t i = 0; i < count; ++i) {

@@ -21,6 +21,11 @@ struct DisplayMode {
     uint32_t refreshRate = 0; // hertz; 0 when the adapter gives none
 };
 
+// Whether a reported refresh rate is one: Windows reports 0 and 1 for "the
+// hardware's default", some virtual and remote drivers report 1, and nothing
+// under 20 Hz is a rate a display runs at.
+bool isKnownRefreshRate(int hertz);
+
 // 1 R5G6B5, 2 X1R5G5B5, 3 A1R5G5B5, 4 X8R8G8B8, 5 A8R8G8B8, 0 anything else.
 int displayFormatRank(uint32_t format);
 // "R5G6B5" ... "A8R8G8B8", "UNKNOWN" for the rest.
@@ -37,6 +42,6 @@ uint32_t chooseFullScreenMode(const DisplayMode* modes, size_t count, int& width
 // chosen mode has the desktop's size and the adapter lists the chosen format
 // at that rate, so that taking the desktop's size changes nothing on the
 // display (a default rate may be lower than a fast monitor runs at); 0, the
-// adapter's default, otherwise.
+// adapter's default, otherwise, and when the desktop's rate is no known rate.
 uint32_t fullScreenRefreshRate(const DisplayMode* modes, size_t count, const DisplayMode& chosen,
                                const DisplayMode& desktop);

@@ -155,7 +155,9 @@ enum EngineNumberState {
     // default) no longer than the frame rate asks, -1 until a message. Each
     // frame begins with it back at 0. Set before Gfx_EndScene, it also spares
     // the frame the back-buffer read that keeps back-to-back frames from
-    // queuing up ahead of the display.
+    // queuing up ahead of the display. Set between frames (from a window
+    // procedure, for a message Windows sent) it replaces the idle in
+    // progress: 0 ends it.
     FrameWait = 54,
 };
 

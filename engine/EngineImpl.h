@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 
+#include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/EnginePaths.h"
@@ -212,6 +213,9 @@ public:
     bool initGraphics();
     void releaseGraphics();
     bool restoreDevice();
+    // restoreDevice for a device that needs it, tried at most once a second
+    // while it fails (DeviceRecovery).
+    bool retryRestore();
     bool createDeviceResources();
     void releaseDeviceResources();
     void adjustWindow();
@@ -308,6 +312,7 @@ public:
     IDirect3DTexture8* boundTexture = nullptr;
     IDirect3DTexture8* boundTexture2 = nullptr;
     D3DFORMAT bestFullScreenFormat = D3DFMT_UNKNOWN;
+    DeviceRecovery deviceRecovery;
     // Every draw call the engine issues, so batching can be observed.
     unsigned drawCallCount = 0;
     unsigned presentCount = 0;
@@ -336,7 +341,7 @@ public:
     char searchFolder[enginepaths::maxPath] = "";
 
     // clock
-    float elapsedTime = 0.0f;
+    frametiming::ElapsedClock elapsed; // Clock_GetTime
     float frameStep = 0.0f;
     uint32_t fixedInterval = 0;
     int framesPerSecond = 0;

@@ -26,6 +26,9 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
         return false;
     }
     if (level == D3DERR_DEVICENOTRESET) {
+        if (!deviceRecovery.mayTry(clock->now())) {
+            return false;
+        }
         if (windowed) {
             D3DDISPLAYMODE desktop;
             if (FAILED(d3d->GetAdapterDisplayMode(0, &desktop)) ||
@@ -36,7 +39,7 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
             windowedPresentation.BackBufferFormat = desktop.Format;
             screenDepth = displayFormatRank(desktop.Format) < 4 ? 16 : 32;
         }
-        if (!restoreDevice()) {
+        if (!retryRestore()) {
             return false;
         }
     }
@@ -44,8 +47,9 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
         fail("Gfx_BeginScene: Scene is already being rendered");
         return false;
     }
-    // A failed re-creation of the device resources leaves them missing: try again.
-    if (vertexBuffer == nullptr && !restoreDevice()) {
+    // A failed reset or re-creation of the device resources leaves them
+    // missing: try again.
+    if (vertexBuffer == nullptr && !retryRestore()) {
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DisplayModes.h"
+#include "engine/SystemLibraryWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
 namespace {
@@ -19,7 +20,7 @@ typedef IDirect3D8*(WINAPI* CreateDirect3D)(UINT);
 // Loaded once and never unloaded: textures handed out may be released after
 // shutdown, and their methods live in this library.
 HMODULE direct3dLibrary() {
-    static const HMODULE library = LoadLibraryA("d3d8.dll");
+    static const HMODULE library = loadSystemLibrary("d3d8.dll");
     return library;
 }
 
@@ -204,6 +205,10 @@ void EngineImpl::setProjection(int width, int height) {
 }
 
 bool EngineImpl::createDeviceResources() {
+    // A child window's first size message restores the device while start-up
+    // still runs, so they may exist already: buffers made twice would leak,
+    // and a default-pool leftover makes every later Reset fail.
+    releaseDeviceResources();
     device->GetRenderTarget(&screenSurface);
     if (FAILED(device->GetDepthStencilSurface(&screenDepthSurface))) {
         screenDepthSurface = nullptr;
@@ -324,12 +329,26 @@ bool EngineImpl::restoreDevice() {
         return false;
     }
     releaseDeviceResources();
-    device->Reset(presentation);
+    if (FAILED(device->Reset(presentation))) {
+        // Resources made on a device that was not reset are lost at once:
+        // the next restore makes them.
+        return false;
+    }
     readRefreshRate();
     if (!createDeviceResources()) {
         return false;
     }
     return deviceRestoredCallback != nullptr ? deviceRestoredCallback() : true;
+}
+
+bool EngineImpl::retryRestore() {
+    const uint32_t now = clock->now();
+    if (!deviceRecovery.mayTry(now)) {
+        return false;
+    }
+    const bool restored = restoreDevice();
+    deviceRecovery.tried(now, restored);
+    return restored;
 }
 
 void EngineImpl::adjustWindow() {

@@ -184,6 +184,10 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         return;
     case FrameWait:
         frameWait = value;
+        // Set between frames (a window procedure while the loop idles), it
+        // replaces the wait in progress at once; the loop reads it after
+        // every wake, sent messages included.
+        idleAfterFrame = frametiming::idleRequestFor(value, lastFrameTick);
         return;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/FrameRateEstimator.h"
 #include "engine/FrameTiming.h"
+#include "engine/SystemLibraryWin32.h"
 #include "engine/SystemVersionWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
@@ -247,7 +248,7 @@ bool EngineImpl::System_Initiate() {
     paintBlack();
     System_WriteLog("Init done.\n");
 
-    elapsedTime = 0.0f;
+    elapsed.restart();
     lastFrameTick = lastRateTick = clock->now();
     frameCounter = 0;
     lastRawStep = 0;
@@ -333,8 +334,7 @@ bool EngineImpl::System_Start() {
         }
         lastRawStep = rawStep;
 
-        frameStep = frametiming::frameStepFor(rawStep, fixedInterval);
-        elapsedTime += frameStep;
+        frameStep = elapsed.advance(rawStep, fixedInterval);
 
         const uint32_t frameTick = clock->now();
         lastFrameTick = frameTick;
@@ -393,7 +393,7 @@ void EngineImpl::idleFor(uint32_t milliseconds) {
 }
 
 float EngineImpl::Clock_GetTime() {
-    return elapsedTime;
+    return elapsed.seconds();
 }
 
 float EngineImpl::Clock_GetFrameTime() {
@@ -405,7 +405,7 @@ int EngineImpl::Clock_GetFrameRate() {
 }
 
 void EngineImpl::setUpPowerStatus() {
-    kernelLibrary = LoadLibraryA("kernel32.dll");
+    kernelLibrary = loadSystemLibrary("kernel32.dll");
     if (kernelLibrary != nullptr) {
         getSystemPowerStatus = reinterpret_cast<BOOL(WINAPI*)(LPSYSTEM_POWER_STATUS)>(
             reinterpret_cast<void*>(GetProcAddress(kernelLibrary, "GetSystemPowerStatus")));

@@ -73,6 +73,14 @@ LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         return 0;
     }
 
+    case WM_DISPLAYCHANGE:
+        // The display's rate may have changed with its mode: display-paced
+        // frames follow it from the next frame on.
+        if (device != nullptr) {
+            readRefreshRate();
+        }
+        break;
+
     case WM_PAINT:
         if (graphicsReady && device != nullptr) {
             if (renderCallback != nullptr && windowed) {

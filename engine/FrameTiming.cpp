@@ -12,12 +12,26 @@ bool frameDue(uint32_t rawStep, uint32_t fixedInterval, uint32_t extraDelay) {
     return rawStep >= fixedInterval + extraDelay;
 }
 
-float frameStepFor(uint32_t rawStep, uint32_t fixedInterval) {
-    float step = static_cast<float>(rawStep) / 1000.0f;
-    if (step > 0.2f) {
-        step = fixedInterval != 0 ? static_cast<float>(fixedInterval) / 1000.0f : 0.01f;
+uint32_t creditedStep(uint32_t rawStep, uint32_t fixedInterval) {
+    const uint32_t longestStep = 200;
+    const uint32_t nominalStep = 10;
+    if (rawStep <= longestStep) {
+        return rawStep;
     }
-    return step;
+    return fixedInterval != 0 ? fixedInterval : nominalStep;
+}
+
+float frameStepFor(uint32_t rawStep, uint32_t fixedInterval) {
+    return static_cast<float>(creditedStep(rawStep, fixedInterval)) / 1000.0f;
+}
+
+float ElapsedClock::advance(uint32_t rawStep, uint32_t fixedInterval) {
+    elapsed += creditedStep(rawStep, fixedInterval);
+    return frameStepFor(rawStep, fixedInterval);
+}
+
+float ElapsedClock::seconds() const {
+    return static_cast<float>(static_cast<double>(elapsed) / 1000.0);
 }
 
 bool shouldIdle(uint32_t rawStep, uint32_t fixedInterval) {
@@ -28,35 +42,36 @@ bool shouldIdle(uint32_t rawStep, uint32_t fixedInterval) {
 
 namespace frametiming {
 
-namespace {
-
-// Signed distance from `from` to `to` on the wrapping timer.
-int32_t ticksBetween(uint32_t from, uint32_t to) {
-    return static_cast<int32_t>(to - from);
-}
-
-} // namespace
-
 void DisplayPacer::setRefreshRate(int hertz) {
-    const int next = hertz > 0 ? hertz : fallbackRefreshRate;
+    const int next = isKnownRefreshRate(hertz) ? hertz : fallbackRefreshRate;
     if (next != rate) {
         rate = next;
         started = false; // the remainder was counted in the old rate's units
     }
 }
 
+uint32_t DisplayPacer::longestPeriod() const {
+    const uint32_t hertz = static_cast<uint32_t>(rate);
+    return (1000u + hertz - 1) / hertz;
+}
+
+bool DisplayPacer::deadlineAhead(uint32_t now, uint32_t& ahead) const {
+    // Unsigned, so that a deadline 24.8 days or more behind never reads as
+    // one far ahead: anything beyond a period is behind.
+    ahead = dueMs - now;
+    return started && ahead <= longestPeriod();
+}
+
 uint32_t DisplayPacer::waitAt(uint32_t now) const {
-    if (!started) {
-        return 0;
-    }
-    const int32_t left = ticksBetween(now, dueMs);
-    return left > 0 ? static_cast<uint32_t>(left) : 0u;
+    uint32_t ahead = 0;
+    return deadlineAhead(now, ahead) ? ahead : 0u;
 }
 
 void DisplayPacer::frameBegan(uint32_t now) {
     // The timer reads whole milliseconds, so a frame at `dueMs` is on time
     // whatever the remainder; only a later one restarts the rhythm.
-    if (!started || ticksBetween(dueMs, now) > 0) {
+    uint32_t ahead = 0;
+    if (!deadlineAhead(now, ahead)) {
         dueMs = now;
         dueRemainder = 0;
         started = true;
@@ -74,7 +89,8 @@ IdleRequest idleRequestFor(int frameWait, uint32_t frameStart) {
         request.forever = true;
     } else if (frameWait > 0) {
         request.active = true;
-        request.until = frameStart + static_cast<uint32_t>(frameWait);
+        request.length = static_cast<uint32_t>(frameWait);
+        request.until = frameStart + request.length;
     }
     return request;
 }
@@ -86,8 +102,9 @@ uint32_t idleLeft(const IdleRequest& request, uint32_t now, bool messageSinceFra
     if (request.forever) {
         return EngineClock::forever;
     }
-    const int32_t left = ticksBetween(now, request.until);
-    return left > 0 ? static_cast<uint32_t>(left) : 0u;
+    // Unsigned: an end that lies further ahead than asked has passed long ago.
+    const uint32_t left = request.until - now;
+    return left <= request.length ? left : 0u;
 }
 
 } // namespace frametiming

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/DisplayModes.h"
+
 namespace frametiming {
 
 // The fixed frame interval for a `FrameRate` setting: 1000 / rate for a
@@ -14,9 +16,30 @@ uint32_t fixedIntervalFor(int frameRate);
 // delay (unsigned, like the timer).
 bool frameDue(uint32_t rawStep, uint32_t fixedInterval, uint32_t extraDelay);
 
-// Seconds credited for a raw step: steps over 0.2 s (a stall, a debugger
-// break) count as one nominal frame instead.
+// Milliseconds credited for a raw step: steps over 0.2 s (a stall, a
+// debugger break) count as one nominal frame instead, the fixed interval or
+// 10 ms.
+uint32_t creditedStep(uint32_t rawStep, uint32_t fixedInterval);
+// The same in seconds: the frame step the callbacks read.
 float frameStepFor(uint32_t rawStep, uint32_t fixedInterval);
+
+// The engine's running time (`Clock_GetTime`): the credited steps summed in
+// whole milliseconds, so it keeps advancing however long the program runs.
+// Read as float seconds it only loses resolution (a quarter second after a
+// month), where a float sum of the steps would stop after about ten days.
+class ElapsedClock {
+public:
+    // Starts at `milliseconds`: 0 in the engine, weeks in for tests.
+    explicit ElapsedClock(uint64_t milliseconds = 0) : elapsed(milliseconds) {}
+
+    void restart() { elapsed = 0; }
+    // Credits a frame's raw step; answers the frame step in seconds.
+    float advance(uint32_t rawStep, uint32_t fixedInterval);
+    float seconds() const;
+
+private:
+    uint64_t elapsed;
+};
 
 // Sleep 1 ms only while the next fixed-interval frame is more than 3 ms away.
 bool shouldIdle(uint32_t rawStep, uint32_t fixedInterval);
@@ -30,16 +53,26 @@ class DisplayPacer {
 public:
     static const int fallbackRefreshRate = 60;
 
-    // The refresh rate of the mode in use; 0 (unknown) and below count as 60 Hz.
+    // The refresh rate of the mode in use; one that is no rate (see
+    // isKnownRefreshRate) counts as 60 Hz. A new rate holds from the next
+    // frame on: that one need not wait out the old period.
     void setRefreshRate(int hertz);
     int refreshRate() const { return rate; }
     // Milliseconds a frame must still wait at `now`; 0 when it may start.
+    // Never more than one period, whatever time passed since the last frame.
     uint32_t waitAt(uint32_t now) const;
-    // A frame began at `now`. One that began late (a slow frame overran)
-    // moves the rhythm on instead of letting the next frames catch up.
+    // A frame began at `now`. One that began late (a slow frame overran, or
+    // the loop idled for days) moves the rhythm on instead of letting the
+    // next frames catch up.
     void frameBegan(uint32_t now);
 
 private:
+    // The longest a period lasts in whole milliseconds: 1000 / rate rounded up.
+    uint32_t longestPeriod() const;
+    // Milliseconds from `now` to the deadline, when it lies within one
+    // period ahead; false when the deadline passed or is stale.
+    bool deadlineAhead(uint32_t now, uint32_t& ahead) const;
+
     int rate = fallbackRefreshRate;
     bool started = false;
     uint32_t dueMs = 0;        // earliest start of the next frame, whole ms (wraps like the timer)
@@ -51,7 +84,8 @@ private:
 struct IdleRequest {
     bool active = false;
     bool forever = false;
-    uint32_t until = 0; // timer value; meaningful unless `forever`
+    uint32_t until = 0;  // timer value; meaningful unless `forever`
+    uint32_t length = 0; // milliseconds asked for: no wait is ever longer
 };
 
 // The request of a `FrameWait` value set by the frame that began at

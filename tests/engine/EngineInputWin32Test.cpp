@@ -163,7 +163,7 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     engine->System_SetCallback(FocusGainedCallback, onFocusGained);
     focusLost = focusGained = 0;
     engine->active = true;
-    engine->elapsedTime = 5.0f;
+    engine->elapsed = frametiming::ElapsedClock(5000);
 
     // Not pending: activation clears any deadline.
     engine->restoreDeadline = 3.0f;

@@ -1,5 +1,6 @@
 // Portable rules of the engine: key names, random numbers, display modes,
 // blend factors, clipping and paths.
+#include "engine/DeviceRecovery.h"
 #include "engine/DisplayModes.h"
 #include "engine/DrawState.h"
 #include "engine/Engine.h"
@@ -191,7 +192,8 @@ TEST(DisplayModes, FullScreenModeSearch) {
 TEST(DisplayModes, FullScreenKeepsTheDesktopsRefreshRateOnlyAtItsSize) {
     const uint32_t x8 = DisplayFormatX8R8G8B8, r5 = DisplayFormatR5G6B5;
     const std::vector<DisplayMode> modes = {
-        {1920, 1080, x8, 60}, {1920, 1080, x8, 144}, {1920, 1080, r5, 60}, {800, 600, x8, 144}};
+        {1920, 1080, x8, 60},  {1920, 1080, x8, 144}, {1920, 1080, r5, 60}, {800, 600, x8, 144},
+        {1680, 1080, x8, 144}, {1920, 1200, x8, 75},  {1920, 1080, x8, 1},  {1600, 1080, x8, 100}};
     struct Case {
         const char* what;
         DisplayMode chosen, desktop;
@@ -205,11 +207,71 @@ TEST(DisplayModes, FullScreenKeepsTheDesktopsRefreshRateOnlyAtItsSize) {
         {"rate not listed at all", {1920, 1080, x8}, {1920, 1080, x8, 75}, 0},
         {"desktop gives no rate", {1920, 1080, x8}, {1920, 1080, x8, 0}, 0},
         {"desktop unknown", {1920, 1080, x8}, {0, 0, 0, 0}, 0},
+        {"desktop's height, another width", {1680, 1080, x8}, {1920, 1080, x8, 144}, 0},
+        {"desktop's width, another height", {1920, 1200, x8}, {1920, 1080, x8, 75}, 0},
+        {"rate listed only at another width", {1920, 1080, x8}, {1920, 1080, x8, 100}, 0},
+        {"desktop reports the default rate 1", {1920, 1080, x8}, {1920, 1080, x8, 1}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.rate, fullScreenRefreshRate(modes.data(), modes.size(), c.chosen, c.desktop))
             << c.what;
     }
+}
+
+TEST(DisplayModes, DesktopsRateIsFoundWhereverTheModeIsListed) {
+    const uint32_t x8 = DisplayFormatX8R8G8B8;
+    const DisplayMode desktop = {1920, 1080, x8, 144};
+    const DisplayMode match = {1920, 1080, x8, 144};
+    const DisplayMode others[] = {{1920, 1080, x8, 60}, {1280, 720, x8, 144}};
+    const std::vector<std::vector<DisplayMode>> lists = {{match, others[0], others[1]},
+                                                         {others[0], match, others[1]},
+                                                         {others[0], others[1], match}};
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(144u, fullScreenRefreshRate(lists[i].data(), lists[i].size(), desktop, desktop));
+    }
+}
+
+TEST(DisplayModes, RatesUnderTwentyHertzAreNoRate) {
+    for (int hertz : {-1, 0, 1, 2, 19}) {
+        EXPECT_FALSE(isKnownRefreshRate(hertz)) << hertz;
+    }
+    for (int hertz : {20, 50, 60, 144}) {
+        EXPECT_TRUE(isKnownRefreshRate(hertz)) << hertz;
+    }
+}
+
+TEST(DeviceRecovery, FailedRestoresAreRetriedAtMostOnceASecond) {
+    struct Step {
+        uint32_t at;
+        bool mayTry;
+        bool restores; // when tried
+    };
+    const uint32_t start = 0xFFFFFE00u; // across the timer's wrap
+    const Step steps[] = {
+        {0, true, false},    {40, false, false},   {999, false, false},
+        {1000, true, false}, {1500, false, false}, {2000, true, true},
+        {2001, true, true},  {2002, true, false},  {2100, false, false},
+    };
+    DeviceRecovery recovery;
+    unsigned tries = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        EXPECT_EQ(step.mayTry, recovery.mayTry(start + step.at));
+        if (step.mayTry) {
+            recovery.tried(start + step.at, step.restores);
+            ++tries;
+        }
+    }
+    EXPECT_EQ(tries, recovery.attempts());
+}
+
+TEST(DeviceRecovery, AFailureWeeksAgoNeverHoldsTheNextTryBack) {
+    DeviceRecovery recovery;
+    recovery.tried(1000, false);
+    const uint32_t day = 24u * 60 * 60 * 1000;
+    EXPECT_TRUE(recovery.mayTry(1000 + 25 * day));
+    EXPECT_TRUE(recovery.mayTry(1000 + 49 * day));
 }
 
 TEST(DrawState, ExplicitBlendFactors) {

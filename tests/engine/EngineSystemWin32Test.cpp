@@ -412,6 +412,7 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     EXPECT_EQ(200, engine->System_GetNumber(ScreenWidth));
     EXPECT_EQ(150, engine->System_GetNumber(ScreenHeight));
     EXPECT_EQ(200u, engine->windowedPresentation.BackBufferWidth);
+    EXPECT_EQ(D3D_OK, engine->device->TestCooperativeLevel()) << "the reset was refused";
     EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_EndScene();
 
@@ -438,6 +439,15 @@ TEST_F(EngineLoopTimingWin32, DisplayPacedFramesStartOneRefreshPeriodApart) {
     }
     EXPECT_NEAR(30.0f / float(rate), frames.back().time - frames.front().time, 0.0015f);
     EXPECT_TRUE(clock.sleeps.empty()) << "the loop slept instead of waiting for messages";
+}
+
+TEST_F(EngineLoopTimingWin32, DisplayChangeRereadsTheRefreshRate) {
+    engine->System_SetNumber(FrameRate, -1);
+    ASSERT_TRUE(initiate());
+    const int rate = engine->displayPacer.refreshRate();
+    engine->displayPacer.setRefreshRate(rate == 144 ? 75 : 144); // what the display ran at before
+    SendMessageA(engine->window, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(rate, engine->displayPacer.refreshRate());
 }
 
 TEST_F(EngineLoopTimingWin32, FrameWaitHoldsTheNextFrameBackUntilItsTime) {

@@ -25,6 +25,42 @@ TEST(FrameTiming, LongStepsBecomeOneNominalFrame) {
     EXPECT_FLOAT_EQ(0.017f, frameStepFor(17, 16));
 }
 
+// The running time after weeks of frames: the scripted uptime starts the
+// clock there instead of summing millions of steps.
+TEST(ElapsedClock, KeepsAdvancingAfterWeeksOfUptime) {
+    struct Case {
+        const char* name;
+        uint64_t startMs;
+        float resolution; // of a float at that uptime
+    };
+    const uint64_t day = 24ull * 60 * 60 * 1000;
+    const Case cases[] = {
+        {"FreshStart", 0, 0.0001f},
+        {"TwelveDays", 12 * day, 0.125f},
+        {"FourWeeks", 28 * day, 0.25f},
+        {"OneYear", 365 * day, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElapsedClock clock(c.startMs);
+        const float before = clock.seconds();
+        for (int frame = 0; frame < 250; ++frame) { // 25 frames a second for ten seconds
+            EXPECT_FLOAT_EQ(0.04f, clock.advance(40, 0));
+        }
+        EXPECT_NEAR(10.0f, clock.seconds() - before, c.resolution);
+    }
+}
+
+TEST(ElapsedClock, CreditsLongStepsAsOneNominalFrame) {
+    ElapsedClock clock;
+    clock.advance(5000, 0);  // 10 ms
+    clock.advance(5000, 33); // the fixed interval
+    clock.advance(200, 0);   // still a step of its own
+    EXPECT_FLOAT_EQ(0.243f, clock.seconds());
+    clock.restart();
+    EXPECT_EQ(0.0f, clock.seconds());
+}
+
 TEST(FrameTiming, FrameIsDueAtIntervalPlusExtraDelay) {
     EXPECT_FALSE(frameDue(15, 16, 0));
     EXPECT_TRUE(frameDue(16, 16, 0));
@@ -146,18 +182,48 @@ TEST(DisplayPacing, SlowFrameStartsTheNextAtOnceWithoutCatchingUp) {
         << "frames after an overrun keep the period: " << loop.intervals()[2];
 }
 
-TEST(DisplayPacing, RefreshRateSetsTheRhythmAndZeroMeansSixty) {
+TEST(DisplayPacing, RefreshRateSetsTheRhythmAndNoRateMeansSixty) {
     struct Case {
         int refreshRate;
-        uint32_t millisecondsForAllPeriods; // between the first and the last frame
+        int periodsPerSecond;
     };
-    const Case cases[] = {{60, 1000}, {0, 1000}, {-5, 1000}, {75, 1000}, {144, 1000}};
+    // 0 and 1 are Windows' "default rate"; nothing under 20 Hz is a rate.
+    const Case cases[] = {{60, 60}, {0, 60},  {1, 60},    {19, 60},  {-5, 60},
+                          {20, 20}, {75, 75}, {144, 144}, {240, 240}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refreshRate);
-        const int periods = c.refreshRate > 0 ? c.refreshRate : 60;
         PacedLoop loop(c.refreshRate);
-        loop.run(periods + 1, [](uint32_t) { return 1u; });
-        EXPECT_EQ(c.millisecondsForAllPeriods, loop.starts.back() - loop.starts.front());
+        EXPECT_EQ(c.periodsPerSecond, loop.pacer.refreshRate());
+        loop.run(c.periodsPerSecond + 1, [](uint32_t) { return 1u; });
+        EXPECT_EQ(1000u, loop.starts.back() - loop.starts.front());
+    }
+}
+
+TEST(DisplayPacing, NewRefreshRateHoldsFromTheNextFrame) {
+    PacedLoop loop(60);
+    loop.run(10, [](uint32_t) { return 2u; });
+    const uint32_t lastAt60 = loop.starts.back();
+    loop.pacer.setRefreshRate(144);
+    loop.run(145, [](uint32_t) { return 2u; });
+    const uint32_t firstAt144 = loop.starts[10];
+    EXPECT_LE(firstAt144 - lastAt60, 7u) << "waited out the old period";
+    EXPECT_EQ(1000u, loop.starts.back() - firstAt144);
+}
+
+TEST(DisplayPacing, WeeksWithoutAFrameNeverHoldTheNextOneBack) {
+    const uint32_t day = 24u * 60 * 60 * 1000;
+    // Idle (display off) for longer than the timer's signed half, and for
+    // just under its whole turn.
+    const uint32_t gaps[] = {25 * day, 40 * day, 49 * day};
+    for (uint32_t gap : gaps) {
+        SCOPED_TRACE(gap / day);
+        PacedLoop loop(60);
+        loop.clock.time = 7 * day; // weeks of uptime before
+        loop.run(3, [](uint32_t) { return 2u; });
+        loop.clock.time += gap;
+        loop.run(61, [](uint32_t) { return 2u; });
+        EXPECT_LE(loop.addedWaits[3], 17u) << "the first frame after the gap";
+        EXPECT_EQ(1000u, loop.starts.back() - loop.starts[3]) << "the rhythm from it on";
     }
 }
 
@@ -196,6 +262,16 @@ TEST(IdleRequest, HoldsForItsTimeUntilAMessageComes) {
         const uint32_t frameEnd = 0xFFFFFFF0u; // across the timer's wrap
         const IdleRequest request = idleRequestFor(c.frameWait, frameEnd);
         EXPECT_EQ(c.left, idleLeft(request, frameEnd + c.at, c.messageSince));
+    }
+}
+
+TEST(IdleRequest, EndsWhenWeeksPassedSinceTheFrame) {
+    const uint32_t day = 24u * 60 * 60 * 1000;
+    const uint32_t frameEnd = 7 * day;
+    const IdleRequest request = idleRequestFor(40, frameEnd);
+    for (uint32_t gap : {25 * day, 49 * day}) {
+        SCOPED_TRACE(gap / day);
+        EXPECT_EQ(0u, idleLeft(request, frameEnd + gap, false));
     }
 }
 

@@ -3,6 +3,8 @@
 // so that it sees the screen as reelsaver.scr does. (Wine runs every program
 // as per-monitor DPI aware, so only Windows would show a program without the
 // manifest asking for a scaled-down size.)
+#include "engine/EngineDeviceDX8.h"
+#include "engine/EngineImpl.h"
 #include "engine/EngineReference.h"
 #include "screensaver/VideoPlayerApp.h"
 #include "tests/support/LogCapture.h"
@@ -70,6 +72,59 @@ TEST(VideoPlayerAppWin32, AsksForThePhysicalDesktopSizeAndObtainsThatMode) {
     MSG message; // the destroyed window's quit message is not for later tests
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+screensaver::VideoPlayerApp* playing = nullptr;
+HWND playingWindow = nullptr;
+bool gaveUp = false;
+
+void CALLBACK pressKey(HWND, UINT, UINT_PTR, DWORD) {
+    PostMessageA(playingWindow, WM_KEYDOWN, 'A', 0);
+}
+
+void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) {
+    gaveUp = true;
+    playing->runLoop().requestStop();
+}
+
+// A device that Direct3D refuses to reset (a default-pool buffer of the
+// test's own is left, and one Reset was refused): the screensaver draws
+// nothing, and a key must still end it.
+TEST(VideoPlayerAppWin32, KeyEndsItWhileTheDeviceCannotBeReset) {
+    testsupport::TempDir data;
+    playing = new screensaver::VideoPlayerApp();
+    playing->setDataFolderPath(windowsPath(data.path()));
+    ASSERT_TRUE(playing->initialize());
+    playingWindow = reinterpret_cast<HWND>(playing->windowHandle());
+    IDirect3DVertexBuffer8* blocker = nullptr;
+    {
+        EngineReference engine;
+        IDirect3DDevice8* device = EngineDevice(&*engine);
+        ASSERT_EQ(D3D_OK,
+                  device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &blocker));
+        D3DPRESENT_PARAMETERS parameters = *EngineImpl::instance()->presentation;
+        ASSERT_TRUE(FAILED(device->Reset(&parameters)));
+        ASSERT_EQ(D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
+    }
+
+    gaveUp = false;
+    const UINT_PTR key = SetTimer(nullptr, 0, 1500, &pressKey);
+    const UINT_PTR limit = SetTimer(nullptr, 0, 8000, &giveUp);
+    const DWORD begin = GetTickCount();
+    playing->run();
+    const DWORD took = GetTickCount() - begin;
+    KillTimer(nullptr, key);
+    KillTimer(nullptr, limit);
+    blocker->Release();
+    playing->release();
+    playing = nullptr;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    EXPECT_FALSE(gaveUp) << "the key did not end it";
+    EXPECT_LT(took, 4000u);
+    EXPECT_EQ(nullptr, EngineImpl::instance()) << "the engine was not shut down";
 }
 
 } // namespace

@@ -264,15 +264,26 @@ void Application::render() {
 
 void Application::windowExposed() {
     schedule.markChanged();
+    planChanged();
 }
 
 void Application::displayPowerChanged(DisplayPower power) {
     schedule.setDisplayPower(power);
+    planChanged();
 }
 
 bool Application::deviceRestored() {
     schedule.markChanged();
+    planChanged();
     return true;
+}
+
+void Application::planChanged() {
+    // Windows sends most such reports rather than posting them: the loop
+    // sees no message of its own then, only the idle it was asked for.
+    if (onlyOnChange) {
+        engine->System_SetNumber(FrameWait, 0);
+    }
 }
 
 void Application::drawFrame() {

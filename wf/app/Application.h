@@ -115,6 +115,9 @@ private:
     void copySettingsFile();
     void attachConsole();
     void drawFrame();
+    // Something outside the scene changed what to draw or when: the engine's
+    // idle ends, so that the next frame runs now and takes the change.
+    void planChanged();
 
     uint32_t flagsWord = PresentsCursor | HasFocus;
     ph::Pointer<RunLoop> loop;

@@ -226,7 +226,7 @@ void* registerDisplayPowerReports(HWND window) {
 }
 
 void resetFrameTiming(EngineImpl& engine) {
-    engine.elapsedTime = 0.0f;
+    engine.elapsed.restart();
     engine.lastFrameTick = engine.lastRateTick = engine.frameClock().now();
     engine.frameCounter = 0;
     engine.lastRawStep = 0;

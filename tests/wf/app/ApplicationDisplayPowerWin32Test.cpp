@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,11 +32,13 @@ class Animated : public wf::Object {
 public:
     bool update(float) override {
         ++updates;
+        updateTicks.push_back(GetTickCount());
         setNeedsDisplay();
         expectDisplayChangeIn(0.0f);
         return true;
     }
     int updates = 0;
+    std::vector<DWORD> updateTicks;
 };
 
 // Any key stops it, as it stops the screensaver.
@@ -140,6 +143,74 @@ TEST(ApplicationDisplayPowerWin32, NothingIsSteppedOrDrawnWhileTheDisplayIsOff) 
     EXPECT_EQ(observed.updatesAfterOn, lastUpdates) << "stepped after the second off";
     EXPECT_TRUE(byKey) << "the key did not end it while the display was off";
     EXPECT_LT(took, 10000u);
+}
+
+// Another program's view: reports come from another thread, the "off" posted
+// and the "on" sent, as Windows sends its power broadcasts. A sent message
+// is handled inside the loop's own peek, which then finds nothing.
+struct OtherThreadScript {
+    HWND window = nullptr;
+    DWORD loopThread = 0;
+    DWORD offAt = 0, onAt = 0;
+};
+
+DWORD WINAPI reportFromAnotherThread(void* argument) {
+    OtherThreadScript& script = *static_cast<OtherThreadScript*>(argument);
+    Sleep(700);
+    script.offAt = GetTickCount();
+    PostMessageA(script.window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    Sleep(700);
+    script.onAt = GetTickCount();
+    DisplayStateReport report = {consoleDisplayState, sizeof(DWORD), 1};
+    SendMessageA(script.window, WM_POWERBROADCAST, powerSettingChange,
+                 reinterpret_cast<LPARAM>(&report));
+    Sleep(1500);
+    PostMessageA(script.window, WM_KEYDOWN, 'A', 0);
+    Sleep(3000);
+    PostThreadMessageA(script.loopThread, WM_QUIT, 0, 0); // the key was not taken
+    return 0;
+}
+
+size_t updatesBetween(const std::vector<DWORD>& ticks, DWORD from, DWORD to) {
+    size_t count = 0;
+    for (DWORD tick : ticks) {
+        count += tick - from < to - from ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(ApplicationDisplayPowerWin32, DisplaySentBackOnFromAnotherThreadResumesWithoutInput) {
+    testsupport::TempDir data;
+    running = new KeyStops();
+    running->setDrawsOnlyOnChange(true);
+    running->setDataFolderPath(windowsPath(data.path()));
+    running->setRequestedSize({320, 240});
+    ASSERT_TRUE(running->initialize());
+    animated = new Animated();
+    running->addChild(animated);
+    animated->release();
+
+    OtherThreadScript script;
+    script.window = engineWindow();
+    script.loopThread = GetCurrentThreadId();
+    HANDLE other = CreateThread(nullptr, 0, &reportFromAnotherThread, &script, 0, nullptr);
+    ASSERT_NE(nullptr, other);
+    running->run();
+    const bool byKey = running->stoppedByKey;
+    const std::vector<DWORD> ticks = animated->updateTicks;
+    delete running;
+    running = nullptr;
+    WaitForSingleObject(other, INFINITE);
+    CloseHandle(other);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    EXPECT_GT(updatesBetween(ticks, 0, script.offAt), 2u) << "it did not play before";
+    EXPECT_EQ(0u, updatesBetween(ticks, script.offAt + 200, script.onAt)) << "played while off";
+    EXPECT_GT(updatesBetween(ticks, script.onAt, script.onAt + 500), 2u)
+        << "still frozen half a second after the display came back on";
+    EXPECT_TRUE(byKey);
 }
 
 } // namespace

@@ -292,4 +292,33 @@ TEST(DrawEveryFrame, ApplicationThatDoesNotOptInDrawsEveryFrame) {
     testsupport::RecordingEngine::makeCurrent(nullptr);
 }
 
+TEST_F(DrawOnChangeTest, ChangesReportedBetweenFramesEndTheEnginesIdle) {
+    // Windows sends these reports while the engine idles for the FrameWait
+    // the last frame asked; the loop sees no message of its own then.
+    struct Case {
+        const char* name;
+        bool displayOffBefore;
+        std::function<void(LoopingEngine&, wf::Application&)> report;
+    };
+    const Case cases[] = {
+        {"DisplayBackOn", true,
+         [](LoopingEngine&, wf::Application& a) { a.displayPowerChanged(wf::DisplayPower::On); }},
+        {"DisplayBackDimmed", true,
+         [](LoopingEngine&, wf::Application& a) {
+             a.displayPowerChanged(wf::DisplayPower::Dimmed);
+         }},
+        {"WindowExposed", false, [](LoopingEngine&, wf::Application& a) { a.windowExposed(); }},
+        {"DeviceRestored", false,
+         [](LoopingEngine& e, wf::Application&) { e.callbacks[DeviceRestoredCallback](); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->displayPowerChanged(c.displayOffBefore ? wf::DisplayPower::Off : wf::DisplayPower::On);
+        runFrames(1, 0.02f);
+        ASSERT_EQ(c.displayOffBefore ? -1 : 100, waits.back());
+        c.report(engine, *app);
+        EXPECT_EQ(0, engine.numbers[FrameWait]);
+    }
+}
+
 } // namespace

@@ -83,6 +83,7 @@ TEST(ModeCheck, DesktopModeIsAskedForWhenKnown) {
         {"desktop smaller than the fallback", {640, 480}, {640, 480}},
         {"unknown desktop", {0, 0}, {800, 600}},
         {"one side unknown", {1920, 0}, {800, 600}},
+        {"width unknown", {0, 1080}, {800, 600}},
         {"negative side", {-1, 1080}, {800, 600}},
     };
     for (const Case& c : cases) {
