@@ -139,6 +139,14 @@ bool MonitorCoversWin32::followMonitors() {
         return false;
     }
     const MonitorLayout monitors = monitorSource();
+    // The movie stays where its window is, even when the primary moved
+    // elsewhere or changed its size: no cover may lie over it.
+    ScreenRect movie = monitors.primary;
+    RECT shown = {0, 0, 0, 0};
+    if (!IsIconic(followed) && GetWindowRect(followed, &shown) && shown.right > shown.left &&
+        shown.bottom > shown.top) {
+        movie = toScreenRect(shown);
+    }
     // Where the covers stand now: Windows may have moved one.
     std::vector<ScreenRect> standing;
     for (HWND cover : covers) {
@@ -148,8 +156,7 @@ bool MonitorCoversWin32::followMonitors() {
         }
         standing.push_back(toScreenRect(r));
     }
-    const CoverUpdate update =
-        updateCovers(standing, monitorCover(monitors.monitors, monitors.primary));
+    const CoverUpdate update = updateCovers(standing, monitorCover(monitors.monitors, movie));
     std::vector<HWND> kept;
     for (size_t i = 0, next = 0; i < covers.size(); ++i) {
         if (next < update.close.size() && update.close[next] == i) {

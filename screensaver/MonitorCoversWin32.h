@@ -32,7 +32,9 @@ public:
     bool openOverOtherMonitors(HWND target);
     // After the monitors changed: reads them again and brings the covers
     // opened by openOverOtherMonitors in line (updateCovers), closing first
-    // so that no cover stands over the movie meanwhile.
+    // so that no cover stands over the movie meanwhile. They then cover
+    // every monitor area outside the target's window, which need no longer
+    // be the primary display.
     bool followMonitors();
     // Test seam: where the monitors come from (systemMonitorLayoutWin32
     // unless set).

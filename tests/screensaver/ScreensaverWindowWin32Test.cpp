@@ -110,6 +110,12 @@ protected:
         }
     }
 
+    void expectNoCoverOverTheMovie() {
+        for (HWND cover : covers.windows()) {
+            EXPECT_FALSE(overlaps(rectOf(cover), primary)) << "a cover lies over the movie";
+        }
+    }
+
     HWND target = nullptr;
     MonitorCoversWin32 covers;
 };
@@ -222,9 +228,15 @@ TEST_F(ScreensaverWindowWin32Test, CoversFollowTheMonitorsWhenTheDisplayChanges)
     EXPECT_FALSE(IsWindow(movedCover));
     ASSERT_EQ(1u, covers.windows().size());
     EXPECT_EQ(belowCover, covers.windows()[0]);
-    for (HWND cover : covers.windows()) {
-        EXPECT_FALSE(overlaps(rectOf(cover), primary)) << "a cover lies over the movie";
-    }
+    expectNoCoverOverTheMovie();
+
+    // Another monitor made the primary: the movie's window stays where it
+    // is, and the monitor it no longer fills is black.
+    reportedMonitors = {{primary, below}, below};
+    SendMessageA(target, WM_DISPLAYCHANGE, 32, MAKELPARAM(280, 100));
+    expectNoCoverOverTheMovie();
+    ASSERT_EQ(1u, covers.windows().size());
+    EXPECT_EQ(belowCover, covers.windows()[0]);
 }
 
 } // namespace
