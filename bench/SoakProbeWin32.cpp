@@ -1,11 +1,12 @@
-// soak_probe counts PROGRAM | soak_probe key: what the soak run reads of the
-// running screensaver from outside, and how it ends it.
+// soak_probe counts PROGRAM | soak_probe key PROGRAM: what the soak run reads
+// of a running program from outside, and how it ends it.
 //   counts: one line "handles H gdi G user U threads T windows W" for the
 //   first process whose executable is PROGRAM: its kernel handles
 //   (GetProcessHandleCount, else the system's process list), GDI and
 //   USER objects (-1 where the system does not count them), threads, and
 //   top-level windows;
-//   key: a key press posted to the screensaver's window, as a user's would.
+//   key: a key press posted to the program's first visible window, as a
+//   user's would reach it.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-const char screensaverClass[] = "ENGINE__WNDCLASS";
 
 struct Found {
     DWORD id = 0;
@@ -48,14 +47,26 @@ Found findProcess(const char* executable) {
 struct WindowCount {
     DWORD process;
     long count;
+    HWND firstVisible;
 };
 
 BOOL CALLBACK countWindow(HWND window, LPARAM context) {
     WindowCount& windows = *reinterpret_cast<WindowCount*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    windows.count += owner == windows.process ? 1 : 0;
+    if (owner == windows.process) {
+        ++windows.count;
+        if (windows.firstVisible == nullptr && IsWindowVisible(window)) {
+            windows.firstVisible = window;
+        }
+    }
     return TRUE;
+}
+
+WindowCount windowsOf(DWORD process) {
+    WindowCount windows = {process, 0, nullptr};
+    EnumWindows(&countWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 // The kernel handles of a process as the system's process list reports
@@ -113,17 +124,16 @@ int printCounts(const char* executable) {
     const long gdi = guiObjects(process, GR_GDIOBJECTS);
     const long user = guiObjects(process, GR_USEROBJECTS);
     CloseHandle(process);
-    WindowCount windows = {found.id, 0};
-    EnumWindows(&countWindow, reinterpret_cast<LPARAM>(&windows));
+    const WindowCount windows = windowsOf(found.id);
     std::printf("handles %ld gdi %ld user %ld threads %ld windows %ld\n", handleCount, gdi, user,
                 found.threads, windows.count);
     return 0;
 }
 
-int pressKey() {
-    HWND window = FindWindowA(screensaverClass, nullptr);
+int pressKey(const char* executable) {
+    const HWND window = windowsOf(findProcess(executable).id).firstVisible;
     if (window == nullptr) {
-        std::fprintf(stderr, "soak_probe: no screensaver window\n");
+        std::fprintf(stderr, "soak_probe: no window of %s\n", executable);
         return 1;
     }
     const LPARAM spaceDown = 0x00390001; // repeat 1, scan code of the space bar
@@ -137,9 +147,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "counts") == 0) {
         return printCounts(argv[2]);
     }
-    if (argc == 2 && std::strcmp(argv[1], "key") == 0) {
-        return pressKey();
+    if (argc == 3 && std::strcmp(argv[1], "key") == 0) {
+        return pressKey(argv[2]);
     }
-    std::fprintf(stderr, "usage: soak_probe counts PROGRAM | soak_probe key\n");
+    std::fprintf(stderr, "usage: soak_probe counts PROGRAM | soak_probe key PROGRAM\n");
     return 2;
 }
