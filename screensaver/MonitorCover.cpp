@@ -69,4 +69,26 @@ std::vector<ScreenRect> monitorCover(const std::vector<ScreenRect>& monitors,
     return cover;
 }
 
+CoverUpdate updateCovers(const std::vector<ScreenRect>& open,
+                         const std::vector<ScreenRect>& wanted) {
+    CoverUpdate update;
+    std::vector<bool> kept(open.size(), false);
+    for (const ScreenRect& rect : wanted) {
+        bool found = false;
+        for (size_t i = 0; i < open.size() && !found; ++i) {
+            found = !kept[i] && open[i] == rect;
+            kept[i] = kept[i] || found;
+        }
+        if (!found) {
+            update.open.push_back(rect);
+        }
+    }
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (!kept[i]) {
+            update.close.push_back(i);
+        }
+    }
+    return update;
+}
+
 } // namespace screensaver

@@ -3,6 +3,7 @@
 // every monitor area that the primary display, where the movie plays, does
 // not show. MonitorCoversWin32 opens one window per rectangle.
 
+#include <cstddef>
 #include <vector>
 
 namespace screensaver {
@@ -21,5 +22,23 @@ bool operator==(const ScreenRect& a, const ScreenRect& b);
 // mirroring each other), give nothing.
 std::vector<ScreenRect> monitorCover(const std::vector<ScreenRect>& monitors,
                                      const ScreenRect& primary);
+
+// The monitors as the system reports them, and the primary one among them.
+struct MonitorLayout {
+    std::vector<ScreenRect> monitors;
+    ScreenRect primary;
+};
+
+// How covers standing over `open` become the covers `wanted`: the indices
+// of `open` to close and the rectangles to open. A cover still in the right
+// place stays, so a display change does not make it flicker; one that is
+// not (its monitor went away, or Windows moved it onto another monitor) is
+// closed, since left as it is it could lie over the movie.
+struct CoverUpdate {
+    std::vector<size_t> close;
+    std::vector<ScreenRect> open;
+};
+CoverUpdate updateCovers(const std::vector<ScreenRect>& open,
+                         const std::vector<ScreenRect>& wanted);
 
 } // namespace screensaver

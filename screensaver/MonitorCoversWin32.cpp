@@ -1,5 +1,7 @@
 #include "screensaver/MonitorCoversWin32.h"
 
+#include <utility>
+
 namespace screensaver {
 
 namespace {
@@ -117,13 +119,57 @@ ScreenRect primaryMonitorWin32() {
     return listMonitors().primary;
 }
 
+MonitorLayout systemMonitorLayoutWin32() {
+    MonitorList list = listMonitors();
+    return {std::move(list.all), list.primary};
+}
+
 MonitorCoversWin32::~MonitorCoversWin32() {
     close();
 }
 
 bool MonitorCoversWin32::openOverOtherMonitors(HWND target) {
-    const MonitorList monitors = listMonitors();
-    return open(target, monitorCover(monitors.all, monitors.primary));
+    followed = target;
+    const MonitorLayout monitors = monitorSource();
+    return open(target, monitorCover(monitors.monitors, monitors.primary));
+}
+
+bool MonitorCoversWin32::followMonitors() {
+    if (followed == nullptr || !IsWindow(followed)) {
+        return false;
+    }
+    const MonitorLayout monitors = monitorSource();
+    // The movie stays where its window is, even when the primary moved
+    // elsewhere or changed its size: no cover may lie over it.
+    ScreenRect movie = monitors.primary;
+    RECT shown = {0, 0, 0, 0};
+    if (!IsIconic(followed) && GetWindowRect(followed, &shown) && shown.right > shown.left &&
+        shown.bottom > shown.top) {
+        movie = toScreenRect(shown);
+    }
+    // Where the covers stand now: Windows may have moved one.
+    std::vector<ScreenRect> standing;
+    for (HWND cover : covers) {
+        RECT r = {0, 0, 0, 0};
+        if (!IsWindow(cover) || !GetWindowRect(cover, &r)) {
+            r = RECT{0, 0, 0, 0}; // gone: never matches a wanted cover
+        }
+        standing.push_back(toScreenRect(r));
+    }
+    const CoverUpdate update = updateCovers(standing, monitorCover(monitors.monitors, movie));
+    std::vector<HWND> kept;
+    for (size_t i = 0, next = 0; i < covers.size(); ++i) {
+        if (next < update.close.size() && update.close[next] == i) {
+            ++next;
+            if (IsWindow(covers[i])) {
+                DestroyWindow(covers[i]);
+            }
+        } else {
+            kept.push_back(covers[i]);
+        }
+    }
+    covers = std::move(kept);
+    return open(followed, update.open);
 }
 
 bool MonitorCoversWin32::open(HWND target, const std::vector<ScreenRect>& rects) {
@@ -151,6 +197,7 @@ bool MonitorCoversWin32::open(HWND target, const std::vector<ScreenRect>& rects)
 }
 
 void MonitorCoversWin32::close() {
+    followed = nullptr;
     if (covers.empty()) {
         return;
     }

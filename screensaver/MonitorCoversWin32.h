@@ -17,6 +17,7 @@ namespace screensaver {
 // primary screen's metrics when no monitor says it is the primary).
 std::vector<ScreenRect> systemMonitorsWin32();
 ScreenRect primaryMonitorWin32();
+MonitorLayout systemMonitorLayoutWin32();
 
 class MonitorCoversWin32 {
 public:
@@ -29,6 +30,15 @@ public:
     // Covers every monitor area outside the primary display, where `target`
     // shows the movie. With one monitor no window opens.
     bool openOverOtherMonitors(HWND target);
+    // After the monitors changed: reads them again and brings the covers
+    // opened by openOverOtherMonitors in line (updateCovers), closing first
+    // so that no cover stands over the movie meanwhile. They then cover
+    // every monitor area outside the target's window, which need no longer
+    // be the primary display.
+    bool followMonitors();
+    // Test seam: where the monitors come from (systemMonitorLayoutWin32
+    // unless set).
+    void setMonitorSource(MonitorLayout (*source)()) { monitorSource = source; }
     // One window per rectangle, owned by `target`, shown without taking the
     // focus from it. False when a window could not be made; those that could
     // stay open.
@@ -40,6 +50,8 @@ public:
     const std::vector<HWND>& windows() const { return covers; }
 
 private:
+    HWND followed = nullptr;
+    MonitorLayout (*monitorSource)() = &systemMonitorLayoutWin32;
     std::vector<HWND> covers;
 };
 

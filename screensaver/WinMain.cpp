@@ -5,6 +5,7 @@
 #include "screensaver/CommandLine.h"
 #include "screensaver/MonitorCoversWin32.h"
 #include "screensaver/MovieChoice.h"
+#include "screensaver/ScreensaverWindowWin32.h"
 #include "screensaver/VideoPlayerApp.h"
 
 #include <windows.h>
@@ -26,9 +27,14 @@ void runScreensaver() {
         app->playMovie(movie);
     }
     // Black over every other monitor, closed before the engine shuts down.
+    HWND window = reinterpret_cast<HWND>(app->windowHandle());
     screensaver::MonitorCoversWin32 covers;
-    covers.openOverOtherMonitors(reinterpret_cast<HWND>(app->windowHandle()));
-    app->run();
+    covers.openOverOtherMonitors(window);
+    {
+        // From here on, and not during start-up's own focus changes.
+        screensaver::ScreensaverWindowWin32 screensaverWindow(window, covers);
+        app->run();
+    }
     covers.close();
     app->release();
 }

@@ -33,6 +33,11 @@ TEST(MonitorCover, CoversWhatThePrimaryDoesNotShow) {
          hd,
          {{-1024, 0, 0, 768}, {1920, -420, 3000, 1500}}},
         {"MirrorInsideThePrimary", {hd, {0, 0, 1280, 720}}, hd, {}},
+        // Whichever of two nested monitors is listed first, the outer one covers both.
+        {"SmallerMirrorListedFirstGetsNoCoverOfItsOwn",
+         {hd, {2000, 100, 3000, 800}, {1920, 0, 3840, 1080}},
+         hd,
+         {{1920, 0, 3840, 1080}}},
         // Only the bands that stick out, so that no cover hides the movie.
         {"LargerMirrorGetsItsEdges",
          {{0, 0, 1024, 768}, {0, 0, 1280, 1024}},
@@ -52,6 +57,42 @@ TEST(MonitorCover, CoversWhatThePrimaryDoesNotShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.cover, screensaver::monitorCover(c.monitors, c.primary));
+    }
+}
+
+TEST(MonitorCover, CoversFollowTheMonitors) {
+    struct Case {
+        const char* name;
+        std::vector<ScreenRect> open;
+        std::vector<ScreenRect> wanted;
+        std::vector<size_t> close;
+        std::vector<ScreenRect> toOpen;
+    };
+    const ScreenRect left = {-1280, 0, 0, 1024};
+    const ScreenRect right = {1920, 0, 3840, 1080};
+    const ScreenRect above = {0, -768, 1024, 0};
+    const Case cases[] = {
+        {"NothingChanged", {left, right}, {left, right}, {}, {}},
+        {"MonitorPluggedInIsCoveredAtOnce", {left}, {left, right}, {}, {right}},
+        {"FirstMonitorPluggedIn", {}, {right}, {}, {right}},
+        {"RemovedMonitorsCoverCloses", {left, right}, {right}, {0}, {}},
+        {"LastOtherMonitorRemoved", {left, right}, {}, {0, 1}, {}},
+        {"ResizedMonitorGetsANewCover",
+         {right},
+         {{1920, 0, 3200, 1024}},
+         {0},
+         {{1920, 0, 3200, 1024}}},
+        // Windows moves the window of a monitor that went away onto one that
+        // is left: the primary, under the movie.
+        {"CoverMovedOntoThePrimaryCloses", {left, {0, 0, 1280, 1024}}, {left}, {1}, {}},
+        {"OneReplacedByAnother", {left, right}, {above, right}, {0}, {above}},
+        {"EqualRectanglesPairUpOneToOne", {right}, {right, right}, {}, {right}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const screensaver::CoverUpdate update = screensaver::updateCovers(c.open, c.wanted);
+        EXPECT_EQ(c.close, update.close);
+        EXPECT_EQ(c.toOpen, update.open);
     }
 }
 

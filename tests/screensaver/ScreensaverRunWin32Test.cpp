@@ -349,6 +349,92 @@ TEST_F(ScreensaverRunWin32, PictureHoldsWhileTheDisplayIsOffAndAKeyStillEndsIt) 
     endWithKey();
 }
 
+// The system's command to start the screensaver, sent as another program
+// would: answered, and the movie plays on.
+TEST_F(ScreensaverRunWin32, ScreenSaveCommandIsRefusedAndItKeepsPlaying) {
+    chooseMovie("movies/blinking.ogv", blinkingMovie());
+    start();
+    HWND window = testsupport::waitForWindow(processId, windowClass, 15000);
+    ASSERT_NE(nullptr, window) << "no screensaver window";
+    Sleep(700);
+    ASSERT_GT(centreChanges(2000), 3) << "the movie does not play";
+
+    DWORD_PTR result = 1;
+    ASSERT_NE(0, SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0, SMTO_ABORTIFHUNG,
+                                     5000, &result));
+    EXPECT_EQ(0u, result);
+    EXPECT_GT(centreChanges(2000), 3) << "it stopped playing";
+    EXPECT_TRUE(stillRunning(0));
+    endWithKey();
+}
+
+// A window of the test's own process, brought to the foreground as a program
+// popping up over the screensaver would.
+class ForegroundWindow {
+public:
+    ForegroundWindow() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        windowClass.lpszClassName = className;
+        RegisterClassA(&windowClass);
+        window =
+            CreateWindowExA(WS_EX_TOPMOST, className, "another program", WS_POPUP | WS_VISIBLE, 100,
+                            100, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(window);
+        pump();
+    }
+    ~ForegroundWindow() {
+        DestroyWindow(window);
+        UnregisterClassA(className, GetModuleHandleA(nullptr));
+    }
+    void pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&message);
+        }
+    }
+
+    HWND window = nullptr;
+
+private:
+    static constexpr const char* className = "ANOTHER_PROGRAMS_WINDOW";
+};
+
+// Left minimised and unfocused it would no longer end on a key, and stay for
+// good: losing the foreground ends it, and nothing of it is left.
+TEST_F(ScreensaverRunWin32, AnotherProgramTakingTheForegroundEndsIt) {
+    startAndWaitForMovie();
+    ForegroundWindow other;
+    ASSERT_NE(nullptr, other.window);
+    const DWORD begin = GetTickCount();
+    while (WaitForSingleObject(process, 20) == WAIT_TIMEOUT && GetTickCount() - begin < 2500) {
+        other.pump();
+    }
+    expectEnded(0);
+    EXPECT_FALSE(testsupport::hasWindow(processId, windowClass));
+}
+
+// Windows starts the screensaver again over a running one: the first ends,
+// and one key ends the second.
+TEST_F(ScreensaverRunWin32, SecondScreensaverStartedOverItEndsTheFirst) {
+    startAndWaitForMovie();
+    Sleep(2000);
+    DWORD secondId = 0;
+    HANDLE second = testsupport::startProcess(program, "\"" + program + "\" /s",
+                                              windowsPath(folder.path()), &secondId);
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(nullptr, testsupport::waitForWindow(secondId, windowClass, 15000))
+        << "no second screensaver window";
+    Sleep(1500);
+    testsupport::sendKey(VK_SPACE);
+    std::string what;
+    EXPECT_TRUE(testsupport::endedCleanly(second, 10000, &what))
+        << "the second screensaver " << what;
+    expectEnded(1000);
+}
+
 TEST_F(ScreensaverRunWin32, SettingsAndPreviewSwitchesExitAtOnceWithoutWindow) {
     chooseMovie("movies/quadrants.ogv", quadrantMovie());
     for (const char* arguments : {"/c", "/c:1234", "/p 1234"}) {

@@ -69,6 +69,21 @@ TEST(PresentSchedule, DisplayOffStepsAndDrawsNothingUntilItComesBack) {
     EXPECT_TRUE(schedule.shouldDraw(5.1f, {})) << "the picture comes back at once";
 }
 
+// Dimmed is a lit display: coming back to it from off is coming back.
+TEST(PresentSchedule, DisplayComingBackDimmedDrawsAtOnce) {
+    wf::PresentSchedule schedule;
+    ASSERT_TRUE(schedule.shouldDraw(10.0f, {}));
+    schedule.setDisplayPower(wf::DisplayPower::Off);
+    EXPECT_FALSE(schedule.shouldDraw(10.2f, {}));
+
+    schedule.setDisplayPower(wf::DisplayPower::Dimmed);
+    float step = -1.0f;
+    ASSERT_TRUE(schedule.sceneStep(300.0f, step));
+    EXPECT_EQ(0.0f, step) << "the scene goes on from where it stood";
+    // Well within the keep-alive: only the return itself draws.
+    EXPECT_TRUE(schedule.shouldDraw(10.3f, {})) << "the picture did not come back at once";
+}
+
 TEST(PresentSchedule, DimmedDisplayKeepsPlaying) {
     wf::PresentSchedule schedule;
     schedule.setDisplayPower(wf::DisplayPower::Dimmed);
@@ -92,6 +107,9 @@ TEST(DisplayPower, ReportsReadAsOffOnOrDimmed) {
     EXPECT_EQ(DisplayPower::Off, wf::displayPowerFromMonitorPower(1));
     EXPECT_EQ(DisplayPower::Off, wf::displayPowerFromMonitorPower(2));
     EXPECT_EQ(DisplayPower::On, wf::displayPowerFromMonitorPower(0));
+    // An argument nobody documents never stops the picture.
+    EXPECT_EQ(DisplayPower::On, wf::displayPowerFromMonitorPower(3));
+    EXPECT_EQ(DisplayPower::On, wf::displayPowerFromMonitorPower(-2));
 }
 
 // --- The application ---------------------------------------------------------
