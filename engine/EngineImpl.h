@@ -318,7 +318,6 @@ public:
     unsigned presentCount = 0;
     unsigned readBackCount = 0; // frames finished by reading the back buffer
     UINT lastDrawPrimitiveCount = 0;
-    D3DPRIMITIVETYPE lastDrawType = D3DPT_POINTLIST;
 
     // sound
     HMODULE soundLibrary = nullptr;
@@ -338,7 +337,6 @@ public:
     EnginePack* packs = nullptr;
     HANDLE search = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAA searchRecord;
-    char searchFolder[enginepaths::maxPath] = "";
 
     // clock
     frametiming::ElapsedClock elapsed; // Clock_GetTime

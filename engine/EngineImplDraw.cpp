@@ -153,7 +153,6 @@ void EngineImpl::drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed)
         device->DrawPrimitive(type, 0, count);
         lastDrawPrimitiveCount = count;
     }
-    lastDrawType = type;
     ++drawCallCount;
 }
 

@@ -119,9 +119,9 @@ TEST_F(EngineBatchingWin32, LineAfterTexturedQuadFlushesAndUnbindsBothStages) {
     engine->Gfx_DrawLine(0, 0, 5, 5, 0xFFFFFFFF, 0.5f);
     EXPECT_EQ(before + 1, engine->drawCallCount);
     IDirect3DBaseTexture8* bound = reinterpret_cast<IDirect3DBaseTexture8*>(1);
-    engine->device->GetTexture(0, &bound);
+    engineDevice()->GetTexture(0, &bound);
     EXPECT_EQ(nullptr, bound);
-    engine->device->GetTexture(1, &bound);
+    engineDevice()->GetTexture(1, &bound);
     EXPECT_EQ(nullptr, bound);
     EXPECT_EQ(EngineBlendDefault, engine->blendMode);
     engine->Gfx_EndScene();
@@ -207,7 +207,7 @@ TEST_F(EngineDrawingWin32, ClipRectangleIsCutToTheScreen) {
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_SetClipRect(-10, -10, 50, 50);
     D3DVIEWPORT8 viewport;
-    engine->device->GetViewport(&viewport);
+    engineDevice()->GetViewport(&viewport);
     EXPECT_EQ(0u, viewport.X);
     EXPECT_EQ(0u, viewport.Y);
     EXPECT_EQ(40u, viewport.Width);
@@ -216,7 +216,7 @@ TEST_F(EngineDrawingWin32, ClipRectangleIsCutToTheScreen) {
     const EngineQuad q = quad(0, 0, 100, 100, 0xFFFFFFFF, nullptr, EngineBlendDefault);
     engine->Gfx_DrawQuad(&q, 0);
     engine->Gfx_SetClipRect(0, 0, 0, 0);
-    engine->device->GetViewport(&viewport);
+    engineDevice()->GetViewport(&viewport);
     EXPECT_EQ(static_cast<DWORD>(engine->System_GetNumber(ScreenWidth)), viewport.Width);
     engine->Gfx_EndScene();
     EXPECT_EQ(0xFFFFFFu, pixelAt(20, 20));
@@ -326,7 +326,7 @@ TEST_F(EngineDrawingWin32, ClearCoversTheWholeTargetInsideAClipRectangle) {
     engine->Gfx_SetClipRect(10, 10, 20, 20);
     engine->Gfx_Clear(0xFF00FF00);
     D3DVIEWPORT8 viewport;
-    engine->device->GetViewport(&viewport);
+    engineDevice()->GetViewport(&viewport);
     engine->Gfx_EndScene();
     EXPECT_EQ(0x00FF00u, pixelAt(400, 300));
     EXPECT_EQ(0x00FF00u, pixelAt(15, 15));
@@ -363,7 +363,7 @@ TEST_F(EngineDrawingWin32, FilteringAndAddressingFollowTheirFlags) {
     for (const Case& c : cases) {
         engine->System_SetFlag(c.flag, c.value);
         DWORD value = 0;
-        engine->device->GetTextureStageState(0, c.state, &value);
+        engineDevice()->GetTextureStageState(0, c.state, &value);
         EXPECT_EQ(c.expected, value) << c.flag << " " << c.value << " state " << c.state;
     }
 }
@@ -380,7 +380,7 @@ TEST_F(EngineDrawingWin32, LayeredQuadSetsTheStageOneTransform) {
     q.offsetX2 = 0.25f;
     engine->Gfx_DrawQuadLayered(&q);
     D3DMATRIX transform;
-    engine->device->GetTransform(D3DTS_TEXTURE1, &transform);
+    engineDevice()->GetTransform(D3DTS_TEXTURE1, &transform);
     EXPECT_FLOAT_EQ(2.0f, transform._11); // 64 / 16 / 2
     EXPECT_FLOAT_EQ(8.0f, transform._22); // 64 / 8 / 1
     EXPECT_FLOAT_EQ(-0.25f, transform._31);
@@ -389,10 +389,10 @@ TEST_F(EngineDrawingWin32, LayeredQuadSetsTheStageOneTransform) {
     // A single-layer quad leaves the stage-1 transform alone.
     D3DMATRIX identity;
     setIdentity(identity);
-    engine->device->SetTransform(D3DTS_TEXTURE1, &identity);
+    engineDevice()->SetTransform(D3DTS_TEXTURE1, &identity);
     const EngineQuad single = quad(0, 0, 8, 8, 0xFFFFFFFF, texture, EngineBlendDefault);
     engine->Gfx_DrawQuad(&single, 0);
-    engine->device->GetTransform(D3DTS_TEXTURE1, &transform);
+    engineDevice()->GetTransform(D3DTS_TEXTURE1, &transform);
     EXPECT_FLOAT_EQ(1.0f, transform._11);
     EXPECT_EQ(nullptr, engine->boundTexture2);
     engine->Gfx_EndScene();

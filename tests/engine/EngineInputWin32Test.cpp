@@ -20,7 +20,7 @@ protected:
     }
 
     LRESULT send(UINT message, WPARAM wparam, LPARAM lparam) {
-        return SendMessageA(engine->window, message, wparam, lparam);
+        return SendMessageA(engineWindow(), message, wparam, lparam);
     }
 
     std::vector<EngineEvent> events() {
@@ -43,10 +43,10 @@ LPARAM at(int x, int y) {
 }
 
 TEST_F(EngineWindowProcedureWin32, MessagesBecomeEvents) {
-    engine->mouseX = 33.0f;
-    engine->mouseY = 44.0f;
+    send(WM_MOUSEMOVE, 0, at(33, 44));
+    events();
     POINT client = {0, 0};
-    ClientToScreen(engine->window, &client);
+    ClientToScreen(engineWindow(), &client);
     struct Case {
         const char* what;
         UINT message;
@@ -109,7 +109,7 @@ TEST_F(EngineWindowProcedureWin32, CloseRequestsCanBeVetoed) {
     EXPECT_EQ(0, send(WM_SYSKEYDOWN, VK_F4, 0x20000000));
     EXPECT_EQ(0, send(WM_SYSCOMMAND, SC_CLOSE, 0));
     EXPECT_EQ(2, closeRequests);
-    EXPECT_TRUE(IsWindow(engine->window));
+    EXPECT_TRUE(IsWindow(engineWindow()));
     EXPECT_TRUE(events().empty());
 }
 
@@ -159,10 +159,10 @@ bool onFocusGained() {
 }
 
 TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestore) {
+    send(WM_ACTIVATE, WA_ACTIVE, 0);
     engine->System_SetCallback(FocusLostCallback, onFocusLost);
     engine->System_SetCallback(FocusGainedCallback, onFocusGained);
     focusLost = focusGained = 0;
-    engine->active = true;
     engine->elapsed = frametiming::ElapsedClock(5000);
 
     // Not pending: activation clears any deadline.
@@ -184,7 +184,7 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     EXPECT_EQ(1, focusGained); // already active: no second focus change
     send(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
-    EXPECT_TRUE(IsIconic(engine->window));
+    EXPECT_TRUE(IsIconic(engineWindow()));
     // A minimised activation counts as inactive.
     send(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
     EXPECT_FALSE(engine->active);
@@ -199,27 +199,27 @@ bool countRender() {
 TEST_F(EngineWindowProcedureWin32, PaintRendersAndTheCursorHidesOverTheClientArea) {
     engine->System_SetCallback(RenderCallback, countRender);
     renders = 0;
-    InvalidateRect(engine->window, nullptr, FALSE);
+    InvalidateRect(engineWindow(), nullptr, FALSE);
     send(WM_PAINT, 0, 0);
     EXPECT_EQ(1, renders);
 
     HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
     engine->Input_SetCursor(reinterpret_cast<EngineCursor>(cross));
-    engine->active = true;
+    send(WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(
-        0, send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engine->window), MAKELPARAM(HTCLIENT, 0)));
+        0, send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engineWindow()), MAKELPARAM(HTCLIENT, 0)));
     EXPECT_EQ(nullptr, GetCursor());
-    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engine->window), MAKELPARAM(HTCAPTION, 0));
+    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engineWindow()), MAKELPARAM(HTCAPTION, 0));
     EXPECT_EQ(cross, GetCursor());
     engine->System_SetFlag(HideCursor, false);
-    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engine->window), MAKELPARAM(HTCLIENT, 0));
+    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engineWindow()), MAKELPARAM(HTCLIENT, 0));
     EXPECT_EQ(cross, GetCursor());
 }
 
 TEST_F(EngineWindowProcedureWin32, TitleFollowsTheStateAndDocumentsNeedAHandler) {
     engine->System_SetText(WindowTitle, "Renamed");
     char caption[64] = "";
-    GetWindowTextA(engine->window, caption, sizeof(caption));
+    GetWindowTextA(engineWindow(), caption, sizeof(caption));
     EXPECT_STREQ("Renamed", caption);
     EXPECT_FALSE(engine->System_OpenDocument(engine->Data_ResolvePath("missing.nothing")));
 }
@@ -269,7 +269,7 @@ TEST_F(EngineInputWin32, ButtonsCaptureAndDoubleClicksPress) {
     send(WM_LBUTTONDBLCLK, 0, at(3, 4));
     EXPECT_TRUE(engine->Input_WasPressed(VK_LBUTTON));
     EXPECT_TRUE(engine->captured);
-    EXPECT_EQ(engine->window, GetCapture());
+    EXPECT_EQ(engineWindow(), GetCapture());
     EXPECT_EQ(VK_LBUTTON, engine->Input_LastKey());
     engine->System_SetFlag(HideCursor, false);
     send(WM_LBUTTONUP, 0, at(3, 4));
@@ -304,13 +304,13 @@ TEST_F(EngineInputWin32, KeyNamesCursorAndMousePosition) {
 
     engine->Input_SetMousePosition(20.7f, 30.2f);
     POINT expected = {20, 30};
-    ClientToScreen(engine->window, &expected);
+    ClientToScreen(engineWindow(), &expected);
     POINT cursorAt;
     GetCursorPos(&cursorAt);
     EXPECT_EQ(expected.x, cursorAt.x);
     EXPECT_EQ(expected.y, cursorAt.y);
     engine->updateMouseInside();
-    EXPECT_EQ(WindowFromPoint(cursorAt) == engine->window, engine->Input_IsMouseInside());
+    EXPECT_EQ(WindowFromPoint(cursorAt) == engineWindow(), engine->Input_IsMouseInside());
 }
 
 } // namespace
@@ -323,17 +323,17 @@ using EngineModeSwitchWin32 = EngineWin32Test;
 
 TEST_F(EngineModeSwitchWin32, ToggleSwitchesFullScreenAndBack) {
     ASSERT_TRUE(initiate());
-    const LONG_PTR windowedStyle = GetWindowLongPtrA(engine->window, GWL_STYLE);
+    const LONG_PTR windowedStyle = GetWindowLongPtrA(engineWindow(), GWL_STYLE);
     EXPECT_TRUE(engine->toggleFullScreen());
     EXPECT_FALSE(engine->System_GetFlag(Windowed));
     EXPECT_EQ(&engine->fullScreenPresentation, engine->presentation);
-    EXPECT_EQ(0, GetWindowLongPtrA(engine->window, GWL_STYLE) & WS_CAPTION);
-    EXPECT_TRUE(GetWindowLongPtrA(engine->window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(0, GetWindowLongPtrA(engineWindow(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_TRUE(GetWindowLongPtrA(engineWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(engine->toggleFullScreen());
     EXPECT_TRUE(engine->System_GetFlag(Windowed));
     EXPECT_EQ(windowedStyle & WS_CAPTION,
-              GetWindowLongPtrA(engine->window, GWL_STYLE) & WS_CAPTION);
-    EXPECT_FALSE(GetWindowLongPtrA(engine->window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+              GetWindowLongPtrA(engineWindow(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_FALSE(GetWindowLongPtrA(engineWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr)) << "the device still draws";
     engine->Gfx_EndScene();
 }

@@ -29,10 +29,10 @@ protected:
 
     void loseDevice() {
         ASSERT_EQ(nullptr, blocker);
-        ASSERT_EQ(D3D_OK, engine->device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0,
+        ASSERT_EQ(D3D_OK, engineDevice()->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0,
                                                              D3DPOOL_DEFAULT, &blocker));
-        ASSERT_TRUE(FAILED(engine->device->Reset(engine->presentation)));
-        ASSERT_EQ(D3DERR_DEVICENOTRESET, engine->device->TestCooperativeLevel());
+        ASSERT_TRUE(FAILED(engineDevice()->Reset(engine->presentation)));
+        ASSERT_EQ(D3DERR_DEVICENOTRESET, engineDevice()->TestCooperativeLevel());
     }
     void letResetSucceed() {
         if (blocker != nullptr) {
@@ -71,7 +71,7 @@ TEST_F(EngineLostDeviceWin32, PictureComesBackOnceTheDeviceCanBeReset) {
     clock.time += DeviceRecovery::retryInterval;
     ASSERT_TRUE(drawFrame(0xFF0000FF));
     EXPECT_EQ(0x0000FFu, backBufferPixel(400, 300));
-    EXPECT_EQ(D3D_OK, engine->device->TestCooperativeLevel());
+    EXPECT_EQ(D3D_OK, engineDevice()->TestCooperativeLevel());
     EXPECT_EQ(2, restoredCalls);
 }
 

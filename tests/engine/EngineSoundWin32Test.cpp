@@ -36,7 +36,7 @@ protected:
     std::string window() const {
         char text[32];
         snprintf(text, sizeof(text), "0x%llx",
-                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(engine->window)));
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(engineWindow())));
         return text;
     }
 

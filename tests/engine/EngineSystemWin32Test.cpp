@@ -97,7 +97,8 @@ TEST_F(EngineStateWin32, FrameRateSetsTheFixedInterval) {
 
 TEST_F(EngineStateWin32, TextsAreResolvedCopiedAndCut) {
     engine->System_SetText(IniFile, "sub/app.ini");
-    EXPECT_EQ(std::string(engine->appDirectory) + "sub\\app.ini", engine->System_GetText(IniFile));
+    EXPECT_EQ(std::string(engine->System_GetText(AppDirectory)) + "sub\\app.ini",
+              engine->System_GetText(IniFile));
     engine->System_SetText(IniFile, nullptr);
     EXPECT_EQ(nullptr, engine->System_GetText(IniFile));
 
@@ -146,8 +147,12 @@ TEST_F(EngineStateWin32, FullScreenAtTheDesktopsSizeKeepsItsRefreshRate) {
     engine->System_SetFlag(Windowed, true);
     engine->System_SetFlag(SoundEnabled, false);
     ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetLastError();
+    IDirect3D8* d3d = nullptr;
+    ASSERT_EQ(D3D_OK, engineDevice()->GetDirect3D(&d3d));
     D3DDISPLAYMODE desktop;
-    ASSERT_EQ(D3D_OK, engine->d3d->GetAdapterDisplayMode(0, &desktop));
+    const HRESULT read = d3d->GetAdapterDisplayMode(0, &desktop);
+    d3d->Release();
+    ASSERT_EQ(D3D_OK, read);
     // A display that gives no rate (64-bit Wine's here) leaves the default, 0.
     EXPECT_EQ(desktop.RefreshRate, engine->fullScreenPresentation.FullScreen_RefreshRateInHz);
 
@@ -155,7 +160,7 @@ TEST_F(EngineStateWin32, FullScreenAtTheDesktopsSizeKeepsItsRefreshRate) {
     engine->System_SetFlag(Windowed, false);
     ASSERT_FALSE(engine->System_GetFlag(Windowed));
     D3DDISPLAYMODE now;
-    ASSERT_EQ(D3D_OK, engine->device->GetDisplayMode(&now));
+    ASSERT_EQ(D3D_OK, engineDevice()->GetDisplayMode(&now));
     EXPECT_EQ(desktop.Width, now.Width);
     EXPECT_EQ(desktop.Height, now.Height);
     EXPECT_EQ(desktop.RefreshRate, now.RefreshRate);
@@ -395,7 +400,7 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     engine->System_SetNumber(ScreenHeight, 240);
     ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetLastError();
     EXPECT_TRUE(engine->System_GetFlag(Windowed));
-    EXPECT_EQ(WS_CHILD, GetWindowLongPtrA(engine->window, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(WS_CHILD, GetWindowLongPtrA(engineWindow(), GWL_STYLE) & WS_CHILD);
 
     PostMessageA(parent, WM_USER + 7, 0, 0);
     clock.time += 20;
@@ -408,11 +413,11 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     EXPECT_TRUE(PeekMessageA(&message, parent, WM_USER + 7, WM_USER + 7, PM_REMOVE));
 
     // A child engine follows its window's size.
-    SendMessageA(engine->window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
+    SendMessageA(engineWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
     EXPECT_EQ(200, engine->System_GetNumber(ScreenWidth));
     EXPECT_EQ(150, engine->System_GetNumber(ScreenHeight));
     EXPECT_EQ(200u, engine->windowedPresentation.BackBufferWidth);
-    EXPECT_EQ(D3D_OK, engine->device->TestCooperativeLevel()) << "the reset was refused";
+    EXPECT_EQ(D3D_OK, engineDevice()->TestCooperativeLevel()) << "the reset was refused";
     EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_EndScene();
 
@@ -446,7 +451,7 @@ TEST_F(EngineLoopTimingWin32, DisplayChangeRereadsTheRefreshRate) {
     ASSERT_TRUE(initiate());
     const int rate = engine->displayPacer.refreshRate();
     engine->displayPacer.setRefreshRate(rate == 144 ? 75 : 144); // what the display ran at before
-    SendMessageA(engine->window, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    SendMessageA(engineWindow(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
     EXPECT_EQ(rate, engine->displayPacer.refreshRate());
 }
 
@@ -471,7 +476,7 @@ TEST_F(EngineLoopTimingWin32, FrameWaitOfMinusOneWaitsForAMessage) {
     clock.onEndlessWait = [&] {
         ++endlessWaits;
         clock.time += 300;
-        PostMessageA(engine->window, WM_NULL, 0, 0);
+        PostMessageA(engineWindow(), WM_NULL, 0, 0);
     };
     runFrames(3);
     ASSERT_EQ(3u, frames.size());

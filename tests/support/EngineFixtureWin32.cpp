@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixtureWin32.h"
 
+#include "engine/EngineDeviceDX8.h"
 #include "tests/support/Files.h"
 
 #include <sstream>
@@ -67,10 +68,18 @@ std::vector<std::string> EngineWin32Test::logLines() const {
     return lines;
 }
 
+HWND EngineWin32Test::engineWindow() const {
+    return reinterpret_cast<HWND>(engine->System_GetWindow(WindowHandle));
+}
+
+IDirect3DDevice8* EngineWin32Test::engineDevice() const {
+    return EngineDevice(engine);
+}
+
 uint32_t EngineWin32Test::backBufferPixel(int x, int y) const {
     IDirect3DSurface8* back = nullptr;
-    if (engine->device == nullptr ||
-        FAILED(engine->device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+    if (engineDevice() == nullptr ||
+        FAILED(engineDevice()->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
         return 0xDEADBEEF;
     }
     D3DLOCKED_RECT locked;

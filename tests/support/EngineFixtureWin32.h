@@ -31,6 +31,9 @@ protected:
     // The back buffer's pixel as 0xRRGGBB (0xDEADBEEF when it cannot be read).
     uint32_t backBufferPixel(int x, int y) const;
     std::string logPath() const { return folder.file("engine.log"); }
+    // The window and device as the interface gives them (null before start-up).
+    HWND engineWindow() const;
+    IDirect3DDevice8* engineDevice() const;
 
     testsupport::TempDir folder;
     ScriptedClock clock;

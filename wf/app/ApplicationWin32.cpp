@@ -11,11 +11,11 @@
 
 #include "engine/EngineDeviceDX8.h"
 #include "engine/EngineImpl.h"
+#include "engine/EngineReference.h"
 #include "engine/SystemVersionWin32.h"
 #include "ph/FormatString.h"
 #include "ph/Log.h"
 #include "pr/DX8Renderer.h"
-#include "engine/EngineReference.h"
 #include "wf/app/KeyboardHookRules.h"
 #include "wf/app/MouseMoveFilter.h"
 #include "wf/app/ShellPathsWin32.h"
@@ -156,7 +156,7 @@ LRESULT CALLBACK keyboardHookProcedure(int code, WPARAM wparam, LPARAM lparam) {
     facts.virtualKey = static_cast<int>(key->vkCode);
     facts.windowsKeyHeld = facts.keyPress && facts.virtualKey == VK_TAB && windowsKeyHeld();
     facts.osMajorVersion = systemVersion().dwMajorVersion;
-    facts.windowed = engine->windowed;
+    facts.windowed = engine->System_GetFlag(Windowed);
     if (!hookTakesWinTab(facts)) {
         return CallNextHookEx(nullptr, code, wparam, lparam);
     }
@@ -293,7 +293,8 @@ bool ApplicationWin32::initialize() {
         return false;
     }
 
-    acceptObtainedMode({engine.screenWidth, engine.screenHeight});
+    acceptObtainedMode(
+        {engine.System_GetNumber(ScreenWidth), engine.System_GetNumber(ScreenHeight)});
     displayNotification = registerDisplayPowerReports(created);
 
     engine.paintBlack();

@@ -63,7 +63,7 @@ Observed observed;
 int step = 0;
 
 HWND engineWindow() {
-    return EngineImpl::instance()->window;
+    return reinterpret_cast<HWND>(EngineImpl::instance()->System_GetWindow(WindowHandle));
 }
 
 unsigned presents() {
