@@ -180,17 +180,29 @@ public:
                               int height) override;
     void Gfx_UnlockTexture(EngineTexture texture) override;
 
-    // System internals (also used by the application shell's own start-up).
+    // The application shell's seam. System_Initiate runs the same start-up
+    // steps; the shell brings its own window procedure and title, and starts
+    // no sound. A failing step has cleaned up after itself.
+    bool registerWindowClass(WNDPROC procedure);
+    HWND createWindow(const char* title); // null when Windows refuses it
+    bool startDevices();                  // shows the window, starts graphics
+    void finishStartUp();                 // paints black, starts the clock from now
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    bool isActive() const { return active; }
+    void deactivate() { active = false; } // the shell let its window close
+    bool toggleFullScreen();
+    // Full screen comes back a second after the window is active again.
+    void restoreFullScreenLater() { restoreFullScreenPending = true; }
+
+    // System internals
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam);
-    LRESULT handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // Replaces the frame loop's clock (null: the system timer); not owned.
     void setClock(EngineClock* replacement);
     EngineClock& frameClock() { return *clock; }
     void fail(const char* text); // stores the last error and logs it
     void writeLogV(const char* format, va_list arguments);
     void focusChange(bool nowActive);
-    bool toggleFullScreen();
     void setUpPowerStatus();
     void probePowerStatus();
     void paintBlack();

@@ -199,62 +199,78 @@ bool EngineImpl::System_Initiate() {
                     static_cast<long>(memory.ullTotalPhys / 1024),
                     static_cast<long>(memory.ullAvailPhys / 1024));
 
-    WNDCLASSA windowClass;
-    ZeroMemory(&windowClass, sizeof(windowClass));
-    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &EngineImpl::windowProcedure;
-    windowClass.hInstance = moduleInstance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hIcon = iconResource != nullptr ? LoadIconA(moduleInstance, iconResource)
-                                                : LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = windowClassName;
-    if (!RegisterClassA(&windowClass)) {
+    if (!registerWindowClass(&EngineImpl::windowProcedure)) {
         fail("Can't register window class");
         return false;
     }
-
-    computeWindowGeometry();
-    if (windowed) {
-        window = CreateWindowExA(0, windowClassName, windowTitle, windowedStyle, windowedRect.left,
-                                 windowedRect.top, windowedRect.right - windowedRect.left,
-                                 windowedRect.bottom - windowedRect.top, parentWindow, nullptr,
-                                 moduleInstance, nullptr);
-    } else {
-        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, windowTitle, fullScreenStyle, 0, 0,
-                                 0, 0, nullptr, nullptr, moduleInstance, nullptr);
-    }
-    if (window == nullptr) {
+    if (createWindow(windowTitle) == nullptr) {
         fail("Can't create window");
-        UnregisterClassA(windowClassName, moduleInstance);
         return false;
     }
-
-    paintBlack();
-    ShowWindow(window, SW_SHOW);
-    timeBeginPeriod(1);
-    Rand_SetSeed(0);
-    setUpPowerStatus();
-    resetInput();
-
-    if (!initGraphics()) {
-        System_Shutdown();
+    if (!startDevices()) {
         return false;
     }
     if (!startSound()) {
         System_Shutdown();
         return false;
     }
-
-    paintBlack();
     System_WriteLog("Init done.\n");
+    finishStartUp();
+    return true;
+}
 
+bool EngineImpl::registerWindowClass(WNDPROC procedure) {
+    WNDCLASSA windowClass;
+    ZeroMemory(&windowClass, sizeof(windowClass));
+    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = moduleInstance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hIcon = iconResource != nullptr ? LoadIconA(moduleInstance, iconResource)
+                                                : LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.lpszClassName = windowClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+HWND EngineImpl::createWindow(const char* title) {
+    computeWindowGeometry();
+    if (windowed) {
+        window = CreateWindowExA(0, windowClassName, title, windowedStyle, windowedRect.left,
+                                 windowedRect.top, windowedRect.right - windowedRect.left,
+                                 windowedRect.bottom - windowedRect.top, parentWindow, nullptr,
+                                 moduleInstance, nullptr);
+    } else {
+        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, title, fullScreenStyle, 0, 0, 0, 0,
+                                 nullptr, nullptr, moduleInstance, nullptr);
+    }
+    if (window == nullptr) {
+        UnregisterClassA(windowClassName, moduleInstance);
+    }
+    return window;
+}
+
+bool EngineImpl::startDevices() {
+    paintBlack();
+    ShowWindow(window, SW_SHOW);
+    timeBeginPeriod(1);
+    Rand_SetSeed(0);
+    setUpPowerStatus();
+    resetInput();
+    if (!initGraphics()) {
+        System_Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void EngineImpl::finishStartUp() {
+    paintBlack();
     elapsed.restart();
     lastFrameTick = lastRateTick = clock->now();
     frameCounter = 0;
     lastRawStep = 0;
     framesPerSecond = 0;
     startNesting = 0;
-    return true;
 }
 
 void EngineImpl::System_Shutdown() {

@@ -130,7 +130,7 @@ TEST_F(EngineWindowProcedureWin32, AltEnterRunsTheToggleUnlessRefused) {
     engine->System_SetCallback(ModeSwitchedCallback, onModeSwitched);
     modeSwitches = modeSwitchedCalls = 0;
     allowSwitch = false;
-    engine->restoreFullScreenPending = true;
+    engine->restoreFullScreenLater();
     EXPECT_EQ(0, send(WM_SYSKEYDOWN, VK_RETURN, 0x20000000));
     EXPECT_EQ(1, modeSwitches);
     EXPECT_EQ(0, modeSwitchedCalls);
@@ -168,17 +168,17 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     // Not pending: activation clears any deadline.
     engine->restoreDeadline = 3.0f;
     send(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(engine->active);
+    EXPECT_FALSE(engine->isActive());
     EXPECT_EQ(1, focusLost);
     EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
     send(WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_TRUE(engine->active);
+    EXPECT_TRUE(engine->isActive());
     EXPECT_EQ(1, focusGained);
     EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
 
     // Pending in windowed mode: full screen returns one second after activation,
     // and losing the focus before that minimises the window.
-    engine->restoreFullScreenPending = true;
+    engine->restoreFullScreenLater();
     send(WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_FLOAT_EQ(6.0f, engine->restoreDeadline);
     EXPECT_EQ(1, focusGained); // already active: no second focus change
@@ -187,7 +187,7 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     EXPECT_TRUE(IsIconic(engineWindow()));
     // A minimised activation counts as inactive.
     send(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
-    EXPECT_FALSE(engine->active);
+    EXPECT_FALSE(engine->isActive());
 }
 
 int renders = 0;

@@ -496,7 +496,7 @@ TEST_F(EngineLoopTimingWin32, DelayedRestoreRunsTheToggleOnceItsDeadlinePasses) 
     settleWindowMessages(); // a late activation would move the deadline
     engine->System_SetCallback(ModeSwitchCallback, refuseModeSwitch);
     modeSwitchCalls = 0;
-    engine->restoreFullScreenPending = true;
+    engine->restoreFullScreenLater();
     engine->restoreDeadline = 0.05f;
     frameCost = 20;
     clock.time += 20;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -24,7 +23,6 @@ namespace wf {
 
 namespace {
 
-const char windowClassName[] = "ENGINE__WNDCLASS";
 const char desktopKey[] = "Control Panel\\Desktop";
 // WM_GETDLGCODE: the arrow keys and every other key go to the window.
 const LRESULT wantsAllKeys = DLGC_WANTARROWS | DLGC_WANTALLKEYS;
@@ -86,7 +84,7 @@ LRESULT CALLBACK shellWindowProcedure(HWND window, UINT message, WPARAM wparam, 
             if (currentShell != nullptr && !currentShell->canClose()) {
                 return 0;
             }
-            engine->active = false;
+            engine->deactivate();
             return DefWindowProcA(window, message, wparam, lparam);
         }
         if ((wparam & 0xFFF0) == SC_MONITORPOWER && currentShell != nullptr) {
@@ -150,7 +148,7 @@ LRESULT CALLBACK keyboardHookProcedure(int code, WPARAM wparam, LPARAM lparam) {
         return CallNextHookEx(nullptr, code, wparam, lparam);
     }
     KeyboardHookFacts facts;
-    facts.engineActive = engine->active;
+    facts.engineActive = engine->isActive();
     facts.actionCode = true;
     facts.keyPress = wparam == WM_KEYDOWN;
     facts.virtualKey = static_cast<int>(key->vkCode);
@@ -161,7 +159,7 @@ LRESULT CALLBACK keyboardHookProcedure(int code, WPARAM wparam, LPARAM lparam) {
         return CallNextHookEx(nullptr, code, wparam, lparam);
     }
     if (engine->toggleFullScreen() && resendWinTab(*engine)) {
-        engine->restoreFullScreenPending = true;
+        engine->restoreFullScreenLater();
     }
     return swallowEvent;
 }
@@ -185,31 +183,6 @@ void logStartUp(const std::string& name, const std::string& version) {
                                   static_cast<long>(memory.ullAvailPhys / 1024));
 }
 
-bool registerWindowClass(EngineImpl& engine, HINSTANCE module) {
-    WNDCLASSA windowClass;
-    ZeroMemory(&windowClass, sizeof(windowClass));
-    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &shellWindowProcedure;
-    windowClass.hInstance = module;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hIcon = engine.iconResource != nullptr ? LoadIconA(module, engine.iconResource)
-                                                       : LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = windowClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
-
-HWND createEngineWindow(EngineImpl& engine, HINSTANCE module, const std::string& title) {
-    engine.computeWindowGeometry();
-    if (engine.windowed) {
-        const RECT& r = engine.windowedRect;
-        return CreateWindowExA(0, windowClassName, title.c_str(), engine.windowedStyle, r.left,
-                               r.top, r.right - r.left, r.bottom - r.top, engine.parentWindow,
-                               nullptr, module, nullptr);
-    }
-    return CreateWindowExA(WS_EX_TOPMOST, windowClassName, title.c_str(), engine.fullScreenStyle, 0,
-                           0, 0, 0, nullptr, nullptr, module, nullptr);
-}
-
 template <class Function> Function user32Function(const char* name) {
     HMODULE user32 = GetModuleHandleA("user32.dll");
     return user32 == nullptr
@@ -223,15 +196,6 @@ void* registerDisplayPowerReports(HWND window) {
     return registerReports != nullptr
                ? registerReports(window, &consoleDisplayState, notifyWindowHandle)
                : nullptr;
-}
-
-void resetFrameTiming(EngineImpl& engine) {
-    engine.elapsed.restart();
-    engine.lastFrameTick = engine.lastRateTick = engine.frameClock().now();
-    engine.frameCounter = 0;
-    engine.lastRawStep = 0;
-    engine.framesPerSecond = 0;
-    engine.startNesting = 0;
 }
 
 } // namespace
@@ -267,28 +231,18 @@ bool ApplicationWin32::initialize() {
     EngineImpl& engine = *EngineImpl::instance();
     logStartUp(name, version);
 
-    const HINSTANCE module = instanceOf(moduleInstance);
-    if (!registerWindowClass(engine, module)) {
+    if (!engine.registerWindowClass(&shellWindowProcedure)) {
         PH_LOG(2) << "Can't register window class";
         return false;
     }
-    HWND created = createEngineWindow(engine, module, name + " " + version);
+    const std::string title = name + " " + version;
+    HWND created = engine.createWindow(title.c_str());
     if (created == nullptr) {
         PH_LOG(2) << "Can't create window";
-        UnregisterClassA(windowClassName, module);
         return false;
     }
-    engine.window = created;
     window = reinterpret_cast<EngineWindow>(created);
-
-    engine.paintBlack();
-    ShowWindow(created, SW_SHOW);
-    timeBeginPeriod(1);
-    engine.Rand_SetSeed(0);
-    engine.setUpPowerStatus();
-    engine.resetInput();
-    if (!engine.initGraphics()) {
-        engine.System_Shutdown();
+    if (!engine.startDevices()) {
         window = nullptr;
         return false;
     }
@@ -296,9 +250,7 @@ bool ApplicationWin32::initialize() {
     acceptObtainedMode(
         {engine.System_GetNumber(ScreenWidth), engine.System_GetNumber(ScreenHeight)});
     displayNotification = registerDisplayPowerReports(created);
-
-    engine.paintBlack();
-    resetFrameTiming(engine);
+    engine.finishStartUp();
     return true;
 }
 
