@@ -51,6 +51,14 @@ struct EngineStreamEntry {
     EngineStreamEntry* next;
 };
 
+// What the device was asked to do, so batching and presenting can be observed.
+struct EngineDrawStats {
+    unsigned drawCalls;
+    unsigned presents;
+    unsigned readBacks;      // frames finished by reading the back buffer
+    unsigned lastPrimitives; // of the last draw call
+};
+
 class EngineImpl final : public Engine {
 public:
     static const uint32_t version = 0x180;
@@ -193,6 +201,16 @@ public:
     bool toggleFullScreen();
     // Full screen comes back a second after the window is active again.
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
+
+    EngineDrawStats drawStats() const {
+        return {drawCallCount, presentCount, readBackCount, lastDrawPrimitiveCount};
+    }
+
+    // The presentation set for each mode, and the one the device runs on.
+    const D3DPRESENT_PARAMETERS& presentationFor(bool windowedMode) const {
+        return windowedMode ? windowedPresentation : fullScreenPresentation;
+    }
+    const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
 
     // System internals
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,

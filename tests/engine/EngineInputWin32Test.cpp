@@ -268,13 +268,11 @@ TEST_F(EngineInputWin32, ModifierAndLockFlagsComeFromTheKeyboardState) {
 TEST_F(EngineInputWin32, ButtonsCaptureAndDoubleClicksPress) {
     send(WM_LBUTTONDBLCLK, 0, at(3, 4));
     EXPECT_TRUE(engine->Input_WasPressed(VK_LBUTTON));
-    EXPECT_TRUE(engine->captured);
     EXPECT_EQ(engineWindow(), GetCapture());
     EXPECT_EQ(VK_LBUTTON, engine->Input_LastKey());
     engine->System_SetFlag(HideCursor, false);
     send(WM_LBUTTONUP, 0, at(3, 4));
     EXPECT_TRUE(engine->Input_WasReleased(VK_LBUTTON));
-    EXPECT_FALSE(engine->captured);
     EXPECT_EQ(nullptr, GetCapture());
 }
 
@@ -300,7 +298,8 @@ TEST_F(EngineInputWin32, KeyNamesCursorAndMousePosition) {
     EXPECT_FLOAT_EQ(34.0f, y);
     HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
     engine->Input_SetCursor(reinterpret_cast<EngineCursor>(cross));
-    EXPECT_EQ(cross, engine->cursor);
+    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(engineWindow()), MAKELPARAM(HTCAPTION, 0));
+    EXPECT_EQ(cross, GetCursor());
 
     engine->Input_SetMousePosition(20.7f, 30.2f);
     POINT expected = {20, 30};
@@ -326,7 +325,7 @@ TEST_F(EngineModeSwitchWin32, ToggleSwitchesFullScreenAndBack) {
     const LONG_PTR windowedStyle = GetWindowLongPtrA(engineWindow(), GWL_STYLE);
     EXPECT_TRUE(engine->toggleFullScreen());
     EXPECT_FALSE(engine->System_GetFlag(Windowed));
-    EXPECT_EQ(&engine->fullScreenPresentation, engine->presentation);
+    EXPECT_EQ(&engine->presentationFor(false), &engine->currentPresentation());
     EXPECT_EQ(0, GetWindowLongPtrA(engineWindow(), GWL_STYLE) & WS_CAPTION);
     EXPECT_TRUE(GetWindowLongPtrA(engineWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(engine->toggleFullScreen());

@@ -31,7 +31,8 @@ protected:
         ASSERT_EQ(nullptr, blocker);
         ASSERT_EQ(D3D_OK, engineDevice()->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0,
                                                              D3DPOOL_DEFAULT, &blocker));
-        ASSERT_TRUE(FAILED(engineDevice()->Reset(engine->presentation)));
+        D3DPRESENT_PARAMETERS parameters = engine->currentPresentation();
+        ASSERT_TRUE(FAILED(engineDevice()->Reset(&parameters)));
         ASSERT_EQ(D3DERR_DEVICENOTRESET, engineDevice()->TestCooperativeLevel());
     }
     void letResetSucceed() {

@@ -102,7 +102,7 @@ TEST(VideoPlayerAppWin32, KeyEndsItWhileTheDeviceCannotBeReset) {
         IDirect3DDevice8* device = EngineDevice(&*engine);
         ASSERT_EQ(D3D_OK,
                   device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &blocker));
-        D3DPRESENT_PARAMETERS parameters = *EngineImpl::instance()->presentation;
+        D3DPRESENT_PARAMETERS parameters = EngineImpl::instance()->currentPresentation();
         ASSERT_TRUE(FAILED(device->Reset(&parameters)));
         ASSERT_EQ(D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
     }

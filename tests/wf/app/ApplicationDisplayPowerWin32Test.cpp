@@ -67,7 +67,7 @@ HWND engineWindow() {
 }
 
 unsigned presents() {
-    return EngineImpl::instance()->presentCount;
+    return EngineImpl::instance()->drawStats().presents;
 }
 
 void sendDisplayState(DWORD state) {
