@@ -212,6 +212,14 @@ public:
     }
     const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
 
+    bool soundLoaded() const { return soundLibrary != nullptr; }
+    bool isSilent() const { return silent; } // sound is on but has no output device
+    bool keepsStreamData() const { return streams != nullptr; }
+    uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
+    unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
+    bool fullScreenRestorePending() const { return restoreFullScreenPending; }
+    float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
+
     // System internals
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam);

@@ -134,7 +134,7 @@ TEST_F(EngineWindowProcedureWin32, AltEnterRunsTheToggleUnlessRefused) {
     EXPECT_EQ(0, send(WM_SYSKEYDOWN, VK_RETURN, 0x20000000));
     EXPECT_EQ(1, modeSwitches);
     EXPECT_EQ(0, modeSwitchedCalls);
-    EXPECT_FALSE(engine->restoreFullScreenPending);
+    EXPECT_FALSE(engine->fullScreenRestorePending());
     EXPECT_TRUE(engine->System_GetFlag(Windowed));
 
     // Without a full-screen format the switch itself does nothing, but the
@@ -170,20 +170,20 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     send(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(engine->isActive());
     EXPECT_EQ(1, focusLost);
-    EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
+    EXPECT_FLOAT_EQ(-1.0f, engine->fullScreenRestoreDeadline());
     send(WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_TRUE(engine->isActive());
     EXPECT_EQ(1, focusGained);
-    EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
+    EXPECT_FLOAT_EQ(-1.0f, engine->fullScreenRestoreDeadline());
 
     // Pending in windowed mode: full screen returns one second after activation,
     // and losing the focus before that minimises the window.
     engine->restoreFullScreenLater();
     send(WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_FLOAT_EQ(6.0f, engine->restoreDeadline);
+    EXPECT_FLOAT_EQ(6.0f, engine->fullScreenRestoreDeadline());
     EXPECT_EQ(1, focusGained); // already active: no second focus change
     send(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
+    EXPECT_FLOAT_EQ(-1.0f, engine->fullScreenRestoreDeadline());
     EXPECT_TRUE(IsIconic(engineWindow()));
     // A minimised activation counts as inactive.
     send(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);

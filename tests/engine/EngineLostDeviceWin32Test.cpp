@@ -78,12 +78,12 @@ TEST_F(EngineLostDeviceWin32, PictureComesBackOnceTheDeviceCanBeReset) {
 
 TEST_F(EngineLostDeviceWin32, DeviceThatCannotBeResetIsTriedAtMostOnceASecond) {
     loseDevice();
-    const unsigned before = engine->deviceRecovery.attempts();
+    const unsigned before = engine->restoreAttempts();
     for (int frame = 0; frame < 100; ++frame) { // four seconds at 25 frames a second
         clock.time += 40;
         EXPECT_FALSE(drawFrame(0xFF00FF00));
     }
-    const unsigned tries = engine->deviceRecovery.attempts() - before;
+    const unsigned tries = engine->restoreAttempts() - before;
     EXPECT_GE(tries, 4u);
     EXPECT_LE(tries, 5u);
     EXPECT_EQ(0, restoredCalls);

@@ -45,7 +45,7 @@ TEST_F(EngineStateWin32, DefaultsBeforeStartUp) {
     EXPECT_EQ(nullptr, engine->System_GetText(IconResource));
     EXPECT_EQ(nullptr, engine->System_GetWindow(WindowHandle));
     EXPECT_EQ(nullptr, engine->System_GetCallback(FrameCallback));
-    EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
+    EXPECT_FLOAT_EQ(-1.0f, engine->fullScreenRestoreDeadline());
 }
 
 TEST_F(EngineStateWin32, AcquireSharesOneInstanceUntilTheLastRelease) {
@@ -91,7 +91,7 @@ TEST_F(EngineStateWin32, FrameRateSetsTheFixedInterval) {
     for (const Case& c : cases) {
         engine->System_SetNumber(FrameRate, c.rate);
         EXPECT_EQ(c.rate, engine->System_GetNumber(FrameRate));
-        EXPECT_EQ(c.interval, engine->fixedInterval) << c.rate;
+        EXPECT_EQ(c.interval, engine->frameInterval()) << c.rate;
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(EngineStateWin32, VerticalSyncSwitchesTheSwapEffects) {
     engine->System_SetNumber(FrameRate, 60);
     EXPECT_EQ(D3DSWAPEFFECT_COPY, engine->presentationFor(true).SwapEffect);
     EXPECT_EQ(D3DSWAPEFFECT_FLIP, engine->presentationFor(false).SwapEffect);
-    EXPECT_EQ(16u, engine->fixedInterval);
+    EXPECT_EQ(16u, engine->frameInterval());
     EXPECT_EQ(2, deviceRestores);
     engine->System_SetNumber(FrameRate, 30); // same sign: no reset
     EXPECT_EQ(2, deviceRestores);
@@ -502,8 +502,8 @@ TEST_F(EngineLoopTimingWin32, DelayedRestoreRunsTheToggleOnceItsDeadlinePasses) 
     clock.time += 20;
     runFrames(5);
     EXPECT_EQ(1, modeSwitchCalls);
-    EXPECT_FLOAT_EQ(-1.0f, engine->restoreDeadline);
-    EXPECT_FALSE(engine->restoreFullScreenPending);
+    EXPECT_FLOAT_EQ(-1.0f, engine->fullScreenRestoreDeadline());
+    EXPECT_FALSE(engine->fullScreenRestorePending());
 }
 
 } // namespace
