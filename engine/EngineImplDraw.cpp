@@ -8,6 +8,7 @@
 #include "engine/DisplayModes.h"
 #include "engine/DrawState.h"
 #include "engine/d3dx/D3dx8.h"
+#include "ph/StageTiming.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void EngineImpl::Gfx_EndScene() {
     }
     flush(true);
     device->EndScene();
+    const ph::StageTimer timer(ph::Stage::Present);
     if (screenSurface != nullptr && frameWait == 0) {
         // Reading the surface back makes the driver finish the frame before
         // presenting, so that frames drawn back to back never queue up ahead
