@@ -7,8 +7,7 @@
 #include "ph/IInputStream.h"
 #include "ph/Log.h"
 #include "ph/Pointer.h"
-#include "ph/StageTiming.h"
-#include "pr/PictureConversion.h"
+#include "pr/PictureUpload.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,37 +176,7 @@ void DX8Texture::Bind() {
 }
 
 void DX8Texture::UploadFrame(const uint32_t* words) {
-    if (words == nullptr) {
-        return;
-    }
-    uint32_t* pixels;
-    {
-        const ph::StageTimer locking(ph::Stage::LockUnlock);
-        pixels = Lock(Rect(), LockReadWrite);
-    }
-    if (pixels == nullptr) {
-        return;
-    }
-    uint8_t* destination = reinterpret_cast<uint8_t*>(pixels);
-    // Never past the locked level, whatever the sizes say.
-    const int width = std::min(ImageWidth(), SurfaceWidth());
-    const int height = std::min(ImageHeight(), SurfaceHeight());
-    {
-        const ph::StageTimer converting(ph::Stage::Convert);
-        if (PictureWidth() == width && PictureHeight() == height) {
-            convertPicture(words, width, height, destination, Pitch());
-        } else {
-            convertPictureScaled(words, PictureWidth(), PictureHeight(), destination, Pitch(),
-                                 width, height);
-        }
-        // Words read; texture pixels read for their alpha and written.
-        ph::addStageBytes(ph::Stage::Convert, uint64_t(PictureWidth()) * PictureHeight() * 4 +
-                                                  uint64_t(width) * height * 8);
-    }
-    const ph::StageTimer unlocking(ph::Stage::LockUnlock);
-    // What the device uploads: the locked area, here the whole surface.
-    ph::addStageBytes(ph::Stage::LockUnlock, uint64_t(SurfaceWidth()) * SurfaceHeight() * 4);
-    Unlock();
+    uploadPicture(*this, words);
 }
 
 } // namespace pr

@@ -14,6 +14,14 @@ TEST(TextureFill, CoversTheSurfaceBeyondTheImage) {
     EXPECT_FALSE(texture.IsLocked());
 }
 
+TEST(TextureFill, FollowsTheLocksPitchPastPaddedRows) {
+    testsupport::FakeTexture texture(5, 3, 8, 4);
+    texture.padRows(3);
+    ASSERT_TRUE(pr::fillTexture(texture, pr::OpaqueWhite));
+    EXPECT_EQ(texture.surfacePixels(), std::vector<uint32_t>(8 * 4, 0xFFFFFFFFu));
+    EXPECT_TRUE(texture.paddingUntouched());
+}
+
 TEST(TextureFill, RefusedLockLeavesThePixels) {
     testsupport::FakeTexture texture(2, 2);
     texture.pixels.assign(texture.pixels.size(), 0x12345678u);
