@@ -187,6 +187,11 @@ void EngineImpl::flush(bool endOfScene) {
 }
 
 void EngineImpl::applyBlend(int blend) {
+    if (blendMode == unknownBlendMode || ((blend ^ blendMode) & EngineBlendOpaque)) {
+        const BOOL blending = (blend & EngineBlendOpaque) ? FALSE : TRUE;
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, blending);
+    }
     if (blend & EngineBlendExplicit) {
         device->SetRenderState(D3DRS_SRCBLEND, explicitSourceFactor(blend));
         device->SetRenderState(D3DRS_DESTBLEND, explicitDestFactor(blend));

@@ -2,6 +2,7 @@
 
 #include "wf/video/TheoraVideoClip.h"
 
+#include "engine/DrawState.h"
 #include "engine/Engine.h"
 #include "ph/FileSystem.h"
 #include "ph/IInputStream.h"
@@ -63,9 +64,8 @@ void MovieElement::makePicture(VideoSize size) {
     // only draws nothing.
     pr::Renderer* renderer = pr::currentRenderer();
     picture.adopt(renderer ? renderer->CreateWhiteTexture(size.width, size.height) : nullptr);
-    if (picture) {
-        pr::fillTexture(*picture, pr::OpaqueBlack);
-    }
+    // Uploads keep the alpha the fill gives: the picture stays opaque.
+    pictureOpaque = picture && pr::fillTexture(*picture, pr::OpaqueBlack);
     // A device that cannot make a texture as large as the picture gets a
     // smaller one, into which the upload scales the picture: show all of it.
     const int width = picture ? picture->ImageWidth() : size.width;
@@ -81,6 +81,7 @@ void MovieElement::close() {
         return;
     }
     picture.reset();
+    pictureOpaque = false;
     movie.reset();
     opened = false;
 }
@@ -113,6 +114,9 @@ void MovieElement::drawSelf() {
     EngineQuad quad;
     if (!picture || !makeQuad(&quad)) {
         return;
+    }
+    if (pictureOpaque) {
+        quad.blend = blendForOpaqueTexture(quad);
     }
     Engine* engine = AcquireEngine();
     if (engine) {
