@@ -148,7 +148,7 @@ uint32_t* DX8Texture::Lock(const Rect& rect, int mode) {
                                  mode == LockReadOnly ? D3DLOCK_READONLY : 0))) {
         return nullptr;
     }
-    SetLocked(true, locked.Pitch);
+    SetLocked(true, locked.Pitch, mode);
     return static_cast<uint32_t*>(locked.pBits);
 }
 

@@ -18,6 +18,8 @@ void uploadPicture(VideoTexture& texture, const uint32_t* words) {
     if (width <= 0 || height <= 0) {
         return;
     }
+    // The lock forgets it; the upload keeps every alpha as it was.
+    const bool opaque = texture.HasOpaqueAlpha();
     uint32_t* pixels;
     {
         const ph::StageTimer locking(ph::Stage::LockUnlock);
@@ -30,19 +32,24 @@ void uploadPicture(VideoTexture& texture, const uint32_t* words) {
     const int pictureWidth = texture.PictureWidth(), pictureHeight = texture.PictureHeight();
     {
         const ph::StageTimer converting(ph::Stage::Convert);
-        if (pictureWidth == width && pictureHeight == height) {
-            convertPicture(words, width, height, destination, texture.Pitch());
-        } else {
+        uint64_t textureBytes = uint64_t(width) * height * 4;
+        if (pictureWidth != width || pictureHeight != height) {
             convertPictureScaled(words, pictureWidth, pictureHeight, destination, texture.Pitch(),
                                  width, height);
+            textureBytes *= 2;
+        } else if (opaque) {
+            convertPictureOpaque(words, width, height, destination, texture.Pitch());
+        } else {
+            convertPicture(words, width, height, destination, texture.Pitch());
+            textureBytes *= 2; // read for their alpha too
         }
-        // Words read; texture pixels read for their alpha and written.
-        ph::addStageBytes(ph::Stage::Convert, uint64_t(pictureWidth) * pictureHeight * 4 +
-                                                  uint64_t(width) * height * 8);
+        ph::addStageBytes(ph::Stage::Convert,
+                          uint64_t(pictureWidth) * pictureHeight * 4 + textureBytes);
     }
     const ph::StageTimer unlocking(ph::Stage::LockUnlock);
     ph::addStageBytes(ph::Stage::LockUnlock, uint64_t(width) * height * 4); // what is uploaded
     texture.Unlock();
+    texture.SetOpaqueAlpha(opaque);
 }
 
 } // namespace pr

@@ -1,4 +1,5 @@
 #include "pr/PictureUpload.h"
+#include "pr/TextureFill.h"
 #include "pr/PictureConversion.h"
 #include "tests/support/FakeRenderer.h"
 
@@ -57,6 +58,23 @@ TEST(PictureUpload, ConvertsThePictureIntoPaddedRowsAndNothingElse) {
             }
         }
     }
+}
+
+TEST(PictureUpload, OpaqueTextureGetsOpaquePixelsAndStaysKnownOpaque) {
+    testsupport::FakeTexture texture(5, 3, 8, 4);
+    texture.padRows(2);
+    ASSERT_TRUE(pr::fillTexture(texture, pr::OpaqueBlack));
+    const std::vector<uint32_t> words = pictureWords(5, 3);
+    pr::uploadPicture(texture, words.data());
+    EXPECT_TRUE(texture.HasOpaqueAlpha());
+    EXPECT_TRUE(texture.paddingUntouched());
+    const std::vector<uint32_t> surface = texture.surfacePixels();
+    EXPECT_EQ(converted(words[7]) | 0xFF000000u, surface[size_t(1 * 8 + 2)]);
+    EXPECT_EQ(0xFF000000u, surface[size_t(1 * 8 + 6)]) << "right of the picture";
+    // Any other lock for writing may change alpha: the texture forgets it.
+    ASSERT_NE(nullptr, texture.Lock(pr::Rect(), pr::LockReadWrite));
+    texture.Unlock();
+    EXPECT_FALSE(texture.HasOpaqueAlpha());
 }
 
 TEST(PictureUpload, LocksOnlyThePicturesArea) {

@@ -52,7 +52,7 @@ EngineTexture FakeTexture::NativeHandle() {
     return reinterpret_cast<EngineTexture>(this); // distinct per texture, never dereferenced
 }
 
-uint32_t* FakeTexture::Lock(const pr::Rect& rect, int) {
+uint32_t* FakeTexture::Lock(const pr::Rect& rect, int mode) {
     if (IsLocked()) {
         return nullptr;
     }
@@ -62,7 +62,7 @@ uint32_t* FakeTexture::Lock(const pr::Rect& rect, int) {
         return nullptr;
     }
     locks.push_back(rect);
-    SetLocked(true, rowWords() * 4);
+    SetLocked(true, rowWords() * 4, mode);
     return pixels.data() + (whole ? 0 : size_t(rect.y) * rowWords() + rect.x);
 }
 

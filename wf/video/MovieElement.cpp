@@ -64,8 +64,9 @@ void MovieElement::makePicture(VideoSize size) {
     // only draws nothing.
     pr::Renderer* renderer = pr::currentRenderer();
     picture.adopt(renderer ? renderer->CreateWhiteTexture(size.width, size.height) : nullptr);
-    // Uploads keep the alpha the fill gives: the picture stays opaque.
-    pictureOpaque = picture && pr::fillTexture(*picture, pr::OpaqueBlack);
+    if (picture) {
+        pr::fillTexture(*picture, pr::OpaqueBlack); // opaque, and uploads keep it so
+    }
     // A device that cannot make a texture as large as the picture gets a
     // smaller one, into which the upload scales the picture: show all of it.
     const int width = picture ? picture->ImageWidth() : size.width;
@@ -81,7 +82,6 @@ void MovieElement::close() {
         return;
     }
     picture.reset();
-    pictureOpaque = false;
     movie.reset();
     opened = false;
 }
@@ -115,7 +115,7 @@ void MovieElement::drawSelf() {
     if (!picture || !makeQuad(&quad)) {
         return;
     }
-    if (pictureOpaque) {
+    if (picture->HasOpaqueAlpha()) {
         quad.blend = blendForOpaqueTexture(quad);
     }
     Engine* engine = AcquireEngine();

@@ -49,7 +49,6 @@ private:
     uint32_t pictureWords() const;
 
     ph::Pointer<pr::VideoTexture> picture;
-    bool pictureOpaque = false; // every pixel of the picture's surface has alpha 255
     bool opened = false;
     std::string path;
     float clock = 0.0f; // seconds played in the current pass
