@@ -185,6 +185,7 @@ void TheoraVideoClip::decodePacket(ogg_packet* packet) {
     if (!decoder) {
         return; // no decoder could be built: every packet is rejected
     }
+    ph::addStageBytes(ph::Stage::Decode, uint64_t(packet->bytes)); // compressed bytes in
     int answer = th_decode_packetin(decoder, packet, nullptr);
     if (answer == TH_DUPFRAME) {
         // "Show the previous frame again": share it so that later frames keep
