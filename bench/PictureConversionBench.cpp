@@ -70,8 +70,17 @@ void BM_ConvertPicture(benchmark::State& state) {
     });
 }
 
+// Into an opaque texture: alpha written, the rows never read.
+void BM_ConvertPictureOpaque(benchmark::State& state) {
+    measure(state, [](Picture& p) {
+        pr::convertPictureOpaque(p.words.data(), pictureWidth, pictureHeight, p.surface.data(),
+                                 surfaceWidth * 4);
+    });
+}
+
 BENCHMARK(BM_ConvertPictureScalar)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ConvertPicture)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ConvertPictureOpaque)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 

@@ -3,6 +3,12 @@
 # applies to our code only.
 add_compile_options(-Wall -Wextra -Werror)
 
+# The benchmark's profiled build: every layer marks its frame stages
+# (ph/StageTiming.h). Never the shipped build.
+if(RS_STAGE_TIMING)
+  add_compile_definitions(RS_STAGE_TIMING=1)
+endif()
+
 if(RS_WIN32)
   # One executable or DLL that needs only Windows system DLLs.
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")

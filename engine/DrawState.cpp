@@ -18,7 +18,22 @@ uint32_t firstFactor(int blend, const FactorBit* bits, int count, uint32_t fallb
     return fallback;
 }
 
+const uint32_t OpaqueAlpha = 0xFF000000u;
+
 } // namespace
+
+int blendForOpaqueTexture(const EngineQuad& quad) {
+    // Additive and explicit modes add or weigh the destination whatever the alpha.
+    if ((quad.blend & EngineBlendExplicit) || !(quad.blend & EngineBlendAlpha)) {
+        return quad.blend;
+    }
+    for (const EngineVertex& vertex : quad.v) {
+        if ((vertex.colour & OpaqueAlpha) != OpaqueAlpha) {
+            return quad.blend;
+        }
+    }
+    return quad.blend | EngineBlendOpaque;
+}
 
 uint32_t explicitSourceFactor(int blend) {
     static const FactorBit bits[] = {

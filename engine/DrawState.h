@@ -18,6 +18,14 @@ enum : uint32_t {
     BlendFactorInvDestColour = 10,
 };
 
+struct EngineQuad;
+
+// The blend mode to draw `quad` with when its texture is opaque everywhere:
+// its own mode plus EngineBlendOpaque when blending could not change a pixel
+// (every vertex colour opaque, a mode that mixes by source alpha), else its
+// own mode unchanged.
+int blendForOpaqueTexture(const EngineQuad& quad);
+
 // Source factor of an explicit-factor mode: source alpha when no bit is set.
 uint32_t explicitSourceFactor(int blend);
 // Destination factor: inverse source alpha when no bit is set.

@@ -77,6 +77,10 @@ enum : int {
     EngineBlendDestInvDestAlpha = 0x200000,
     EngineBlendDestDestColour = 0x400000,
     EngineBlendDestInvDestColour = 0x800000,
+    // The quad covers what lies under it (an opaque texture and opaque
+    // colours): drawn with blending and alpha test off, which spares the
+    // device a read of every destination pixel.
+    EngineBlendOpaque = 0x1000000,
     EngineBlendDefault = EngineBlendAlpha,
 };
 

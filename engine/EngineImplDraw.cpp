@@ -8,6 +8,7 @@
 #include "engine/DisplayModes.h"
 #include "engine/DrawState.h"
 #include "engine/d3dx/D3dx8.h"
+#include "ph/StageTiming.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void EngineImpl::Gfx_EndScene() {
     }
     flush(true);
     device->EndScene();
+    const ph::StageTimer timer(ph::Stage::Present);
     if (screenSurface != nullptr && frameWait == 0) {
         // Reading the surface back makes the driver finish the frame before
         // presenting, so that frames drawn back to back never queue up ahead
@@ -188,6 +190,11 @@ void EngineImpl::flush(bool endOfScene) {
 }
 
 void EngineImpl::applyBlend(int blend) {
+    if (blendMode == unknownBlendMode || ((blend ^ blendMode) & EngineBlendOpaque)) {
+        const BOOL blending = (blend & EngineBlendOpaque) ? FALSE : TRUE;
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, blending);
+    }
     if (blend & EngineBlendExplicit) {
         device->SetRenderState(D3DRS_SRCBLEND, explicitSourceFactor(blend));
         device->SetRenderState(D3DRS_DESTBLEND, explicitDestFactor(blend));

@@ -7,7 +7,7 @@
 #include "ph/IInputStream.h"
 #include "ph/Log.h"
 #include "ph/Pointer.h"
-#include "pr/PictureConversion.h"
+#include "pr/PictureUpload.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,7 +148,7 @@ uint32_t* DX8Texture::Lock(const Rect& rect, int mode) {
                                  mode == LockReadOnly ? D3DLOCK_READONLY : 0))) {
         return nullptr;
     }
-    SetLocked(true, locked.Pitch);
+    SetLocked(true, locked.Pitch, mode);
     return static_cast<uint32_t*>(locked.pBits);
 }
 
@@ -176,24 +176,7 @@ void DX8Texture::Bind() {
 }
 
 void DX8Texture::UploadFrame(const uint32_t* words) {
-    if (words == nullptr) {
-        return;
-    }
-    uint32_t* pixels = Lock(Rect(), LockReadWrite);
-    if (pixels == nullptr) {
-        return;
-    }
-    uint8_t* destination = reinterpret_cast<uint8_t*>(pixels);
-    // Never past the locked level, whatever the sizes say.
-    const int width = std::min(ImageWidth(), SurfaceWidth());
-    const int height = std::min(ImageHeight(), SurfaceHeight());
-    if (PictureWidth() == width && PictureHeight() == height) {
-        convertPicture(words, width, height, destination, Pitch());
-    } else {
-        convertPictureScaled(words, PictureWidth(), PictureHeight(), destination, Pitch(), width,
-                             height);
-    }
-    Unlock();
+    uploadPicture(*this, words);
 }
 
 } // namespace pr

@@ -47,59 +47,98 @@ void convertRowScalar(const uint32_t* source, int count, uint8_t* destination) {
     }
 }
 
+void convertRowOpaqueScalar(const uint32_t* source, int count, uint8_t* destination) {
+    for (int i = 0; i < count; ++i) {
+        convertPixel(source[i], destination + 4 * i);
+        destination[4 * i + 3] = 0xFF;
+    }
+}
+
 #if defined(__SSE2__)
 
 bool hasSSE2Routine() {
     return true;
 }
 
-// Four pixels at a time. Each 32-bit lane holds a pair of int16 so that
-// _mm_madd_epi16 computes two products and their sum in 32 bits: (v, u) from
-// the chroma bytes and (y, 1) from the luma, whose second factor adds the
-// rounding. Saturating packs then do the clamping.
-void convertRowSSE2(const uint32_t* source, int count, uint8_t* destination) {
+// Eight pixels at a time in 16-bit lanes. Each sum is split so that every
+// partial result fits 16 bits and the shift stays exact:
+//   298y + 409v + 128        = 256(y + v)  + (42y + 153v + 128)
+//   298y - 100u - 208v + 128 = 256(y - v)  + (42y - 100u + 48v + 128)
+//   298y + 516u + 128        = 256(y + 2u) + (42y + 4u + 128)
+// so each colour is the first part plus the second shifted right by 8
+// (arithmetic, as the formula's shift); saturating packs then clamp.
+template <bool KeepAlpha>
+void convertRowEight(const uint32_t* source, int count, uint8_t* destination) {
     const __m128i lowByte = _mm_set1_epi32(0xFF);
-    const __m128i secondByte = _mm_set1_epi32(0xFF00);
-    const __m128i lowHalf = _mm_set1_epi32(0xFFFF);
-    const __m128i one = _mm_set1_epi32(0x10000);
+    const __m128i lumaOffset = _mm_set1_epi16(LumaOffset);
     const __m128i chromaOffset = _mm_set1_epi16(ChromaOffset);
-    const __m128i lumaOffset = _mm_set1_epi32(LumaOffset);
-    const __m128i lumaFactors = _mm_set1_epi32((Rounding << 16) | LumaFactor);
-    const __m128i redFactors = _mm_set1_epi32(RedFromCr);
-    const __m128i greenFactors =
-        _mm_set1_epi32(int32_t(uint32_t(uint16_t(GreenFromCb)) << 16 | uint16_t(GreenFromCr)));
-    const __m128i blueFactors = _mm_set1_epi32(BlueFromCb << 16);
+    const __m128i rounding = _mm_set1_epi16(Rounding);
+    const __m128i lumaRest = _mm_set1_epi16(LumaFactor - 256);
+    const __m128i redRest = _mm_set1_epi16(RedFromCr - 256);
+    const __m128i greenFromCb = _mm_set1_epi16(GreenFromCb);
+    const __m128i greenRest = _mm_set1_epi16(GreenFromCr + 256);
     const __m128i alphaMask = _mm_set1_epi32(int32_t(AlphaMask));
     const __m128i zero = _mm_setzero_si128();
+    static_assert(BlueFromCb - 512 == 4, "blue's rest is u << 2");
 
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i vu =
-            _mm_sub_epi16(_mm_or_si128(_mm_and_si128(words, lowByte),
-                                       _mm_slli_epi32(_mm_and_si128(words, secondByte), 8)),
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+        const __m128i v = _mm_sub_epi16(
+            _mm_packs_epi32(_mm_and_si128(low, lowByte), _mm_and_si128(high, lowByte)),
+            chromaOffset);
+        const __m128i u =
+            _mm_sub_epi16(_mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 8), lowByte),
+                                          _mm_and_si128(_mm_srli_epi32(high, 8), lowByte)),
                           chromaOffset);
         const __m128i y =
-            _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(words, 16), lowByte), lumaOffset);
-        // y may be negative: keep its low 16 bits only, beside the 1.
-        const __m128i y1Pair = _mm_or_si128(_mm_and_si128(y, lowHalf), one);
-        const __m128i luma = _mm_madd_epi16(y1Pair, lumaFactors);
+            _mm_sub_epi16(_mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 16), lowByte),
+                                          _mm_and_si128(_mm_srli_epi32(high, 16), lowByte)),
+                          lumaOffset);
+        const __m128i luma = _mm_add_epi16(_mm_mullo_epi16(y, lumaRest), rounding);
         const __m128i red =
-            _mm_srai_epi32(_mm_add_epi32(luma, _mm_madd_epi16(vu, redFactors)), Shift);
-        const __m128i green =
-            _mm_srai_epi32(_mm_add_epi32(luma, _mm_madd_epi16(vu, greenFactors)), Shift);
+            _mm_add_epi16(_mm_add_epi16(y, v),
+                          _mm_srai_epi16(_mm_add_epi16(luma, _mm_mullo_epi16(v, redRest)), Shift));
+        const __m128i green = _mm_add_epi16(
+            _mm_sub_epi16(y, v),
+            _mm_srai_epi16(_mm_add_epi16(luma, _mm_add_epi16(_mm_mullo_epi16(u, greenFromCb),
+                                                             _mm_mullo_epi16(v, greenRest))),
+                           Shift));
         const __m128i blue =
-            _mm_srai_epi32(_mm_add_epi32(luma, _mm_madd_epi16(vu, blueFactors)), Shift);
-        // Bytes B0..B3 G0..G3 R0..R3 0000, then interleaved to B G R 0 per pixel.
-        const __m128i planes =
-            _mm_packus_epi16(_mm_packs_epi32(blue, green), _mm_packs_epi32(red, zero));
-        const __m128i br = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
-        const __m128i bgr = _mm_unpacklo_epi8(br, _mm_srli_si128(br, 8));
+            _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(u, u)),
+                          _mm_srai_epi16(_mm_add_epi16(luma, _mm_slli_epi16(u, 2)), Shift));
+        // B0..B7 R0..R7 and G0..G7, interleaved to B G R 0 per pixel.
+        const __m128i blueRed = _mm_packus_epi16(blue, red);
+        const __m128i greens = _mm_packus_epi16(green, zero);
+        const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, greens);
+        const __m128i redZero = _mm_unpackhi_epi8(blueRed, zero);
+        __m128i first = _mm_unpacklo_epi16(blueGreen, redZero);
+        __m128i second = _mm_unpackhi_epi16(blueGreen, redZero);
         __m128i* out = reinterpret_cast<__m128i*>(destination + 4 * i);
-        const __m128i kept = _mm_and_si128(_mm_loadu_si128(out), alphaMask);
-        _mm_storeu_si128(out, _mm_or_si128(bgr, kept));
+        if (KeepAlpha) {
+            first = _mm_or_si128(first, _mm_and_si128(_mm_loadu_si128(out), alphaMask));
+            second = _mm_or_si128(second, _mm_and_si128(_mm_loadu_si128(out + 1), alphaMask));
+        } else {
+            first = _mm_or_si128(first, alphaMask);
+            second = _mm_or_si128(second, alphaMask);
+        }
+        _mm_storeu_si128(out, first);
+        _mm_storeu_si128(out + 1, second);
     }
-    convertRowScalar(source + i, count - i, destination + 4 * i);
+    if (KeepAlpha) {
+        convertRowScalar(source + i, count - i, destination + 4 * i);
+    } else {
+        convertRowOpaqueScalar(source + i, count - i, destination + 4 * i);
+    }
+}
+
+void convertRowSSE2(const uint32_t* source, int count, uint8_t* destination) {
+    convertRowEight<true>(source, count, destination);
+}
+
+void convertRowOpaqueSSE2(const uint32_t* source, int count, uint8_t* destination) {
+    convertRowEight<false>(source, count, destination);
 }
 
 #else
@@ -112,12 +151,23 @@ void convertRowSSE2(const uint32_t* source, int count, uint8_t* destination) {
     convertRowScalar(source, count, destination);
 }
 
+void convertRowOpaqueSSE2(const uint32_t* source, int count, uint8_t* destination) {
+    convertRowOpaqueScalar(source, count, destination);
+}
+
 #endif
 
 void convertPicture(const uint32_t* source, int width, int height, uint8_t* destination,
                     ptrdiff_t pitch) {
     for (int row = 0; row < height; ++row) {
         convertRowSSE2(source + ptrdiff_t(row) * width, width, destination + row * pitch);
+    }
+}
+
+void convertPictureOpaque(const uint32_t* source, int width, int height, uint8_t* destination,
+                          ptrdiff_t pitch) {
+    for (int row = 0; row < height; ++row) {
+        convertRowOpaqueSSE2(source + ptrdiff_t(row) * width, width, destination + row * pitch);
     }
 }
 

@@ -14,6 +14,12 @@ namespace pr {
 void convertPicture(const uint32_t* source, int width, int height, uint8_t* destination,
                     ptrdiff_t pitch);
 
+// The same into rows whose alpha is 255 throughout: writes whole pixels,
+// alpha 255, without reading the rows first. The same bytes as
+// convertPicture there.
+void convertPictureOpaque(const uint32_t* source, int width, int height, uint8_t* destination,
+                          ptrdiff_t pitch);
+
 // The same, scaled to `toWidth` x `toHeight` by picking the nearest source
 // pixel (for pictures larger than the texture).
 void convertPictureScaled(const uint32_t* source, int width, int height, uint8_t* destination,
@@ -23,6 +29,9 @@ void convertPictureScaled(const uint32_t* source, int width, int height, uint8_t
 // bytes for every input.
 void convertRowScalar(const uint32_t* source, int count, uint8_t* destination);
 void convertRowSSE2(const uint32_t* source, int count, uint8_t* destination);
+// Alpha 255 written instead of kept.
+void convertRowOpaqueScalar(const uint32_t* source, int count, uint8_t* destination);
+void convertRowOpaqueSSE2(const uint32_t* source, int count, uint8_t* destination);
 bool hasSSE2Routine(); // false where the build has no SSE2 (it then runs the scalar one)
 
 } // namespace pr

@@ -38,6 +38,11 @@ public:
     int SurfaceWidth() const { return surfaceWidth; }
     int SurfaceHeight() const { return surfaceHeight; }
     bool IsLocked() const { return locked; }
+    // Every pixel of the surface has alpha 255: set by an opaque fill, kept
+    // by frame uploads, forgotten by any other lock for writing. Uploads then
+    // write whole pixels instead of reading each one's alpha first.
+    bool HasOpaqueAlpha() const { return opaqueAlpha; }
+    void SetOpaqueAlpha(bool opaque) { opaqueAlpha = opaque; }
     // Bytes from one row to the next of the last lock.
     int32_t Pitch() const { return pitch; }
 
@@ -51,15 +56,20 @@ protected:
         surfaceWidth = width;
         surfaceHeight = height;
     }
-    void SetLocked(bool isLocked, int32_t rowPitch) {
+    // A lock for writing (any mode but LockReadOnly) forgets the opaque alpha.
+    void SetLocked(bool isLocked, int32_t rowPitch, int mode = LockReadOnly) {
         locked = isLocked;
         pitch = rowPitch;
+        if (isLocked && mode != LockReadOnly) {
+            opaqueAlpha = false;
+        }
     }
 
 private:
     int imageWidth = 0, imageHeight = 0;
     int surfaceWidth = 0, surfaceHeight = 0;
     bool locked = false;
+    bool opaqueAlpha = false;
     int32_t pitch = 0;
 };
 

@@ -18,6 +18,7 @@ bool fillTexture(Texture& texture, uint32_t argb) {
         std::fill(first, first + texture.SurfaceWidth(), argb);
     }
     texture.Unlock();
+    texture.SetOpaqueAlpha((argb & OpaqueBlack) == OpaqueBlack);
     return true;
 }
 

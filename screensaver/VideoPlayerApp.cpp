@@ -45,6 +45,12 @@ void VideoPlayerApp::playMovie(const std::string& path) {
     // drawing is already scaled up to the screen.
     const wf::ScreenSize screen = getLayoutSize();
     ph::Pointer<wf::MovieElement> movie = ph::adopt(new wf::MovieElement());
+    {
+        // The stretched picture is filtered bilinearly: with wrapping, each
+        // edge of the screen would mix in the opposite edge of the picture.
+        EngineReference engine;
+        engine->System_SetFlag(ClampTextures, true);
+    }
     if (cursorMode() != 0) {
         setCursorMode(0);
         EngineReference engine;

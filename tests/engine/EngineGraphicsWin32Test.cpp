@@ -177,6 +177,19 @@ TEST_F(EngineDrawingWin32, BlendModesByPixel) {
          0xFF808080, 0x204010},
         // The recorded explicit mode says nothing about bits 1, 2 and 4.
         {"additive after an explicit mode", 0, 0x8080FF40, 0xFF204060, 0x408070},
+        // An opaque quad is written as it is: no blending, no alpha test.
+        {"opaque", EngineBlendAlpha | EngineBlendOpaque, 0xFF80FF40, 0xFF204060, 0x408020},
+        {"opaque ignores even alpha 0", EngineBlendAlpha | EngineBlendOpaque, 0x0080FF40,
+         0xFF204060, 0x408020},
+        {"half alpha blend after an opaque quad", EngineBlendAlpha, 0x8080FF40, 0xFF204060,
+         0x306040},
+        {"alpha 0 after an opaque quad is tested away", EngineBlendAlpha, 0x0080FF40, 0xFF204060,
+         0x204060},
+        {"explicit one, one after an opaque quad",
+         EngineBlendExplicit | EngineBlendSrcOne | EngineBlendDestOne, 0x8080FF40, 0xFF204060,
+         0x60C080},
+        {"opaque after an explicit mode", EngineBlendAlpha | EngineBlendOpaque, 0x0080FF40,
+         0xFF204060, 0x408020},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));

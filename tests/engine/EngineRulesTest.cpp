@@ -300,6 +300,37 @@ TEST(DrawState, ExplicitBlendFactors) {
     }
 }
 
+TEST(DrawState, QuadOverAnOpaqueTextureBlendsOnlyWhenItCouldShowWhatLiesUnder) {
+    struct Case {
+        const char* what;
+        int blend;
+        uint32_t colour;     // of every vertex
+        uint32_t lastColour; // of the bottom-left one
+        int expected;
+    };
+    const Case cases[] = {
+        {"opaque, alpha mode", EngineBlendDefault, 0xFFFFFFFF, 0xFFFFFFFF,
+         EngineBlendDefault | EngineBlendOpaque},
+        {"opaque, tinted, colour added", EngineBlendAlpha | EngineBlendColourAdd, 0xFF204060,
+         0xFF204060, EngineBlendAlpha | EngineBlendColourAdd | EngineBlendOpaque},
+        {"one vertex faded", EngineBlendDefault, 0xFFFFFFFF, 0xFEFFFFFF, EngineBlendDefault},
+        {"all faded", EngineBlendDefault, 0x80FFFFFF, 0x80FFFFFF, EngineBlendDefault},
+        {"additive", 0, 0xFFFFFFFF, 0xFFFFFFFF, 0},
+        {"explicit factors", EngineBlendExplicit | EngineBlendSrcOne | EngineBlendDestOne,
+         0xFFFFFFFF, 0xFFFFFFFF, EngineBlendExplicit | EngineBlendSrcOne | EngineBlendDestOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineQuad quad = {};
+        quad.blend = c.blend;
+        for (EngineVertex& vertex : quad.v) {
+            vertex.colour = c.colour;
+        }
+        quad.v[3].colour = c.lastColour;
+        EXPECT_EQ(c.expected, blendForOpaqueTexture(quad));
+    }
+}
+
 TEST(DrawState, ClipRectangleStaysInsideTheReferenceArea) {
     struct Case {
         int x, y, w, h;

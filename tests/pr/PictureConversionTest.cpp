@@ -100,16 +100,46 @@ TEST(PictureConversionRoutines, SSE2AndScalarGiveTheSameBytesForEveryTriple) {
     }
 }
 
-TEST(PictureConversionRoutines, RowsOfAnyLengthConvertEveryPixelAndNothingBeyond) {
-    for (int count = 0; count <= 9; ++count) {
-        SCOPED_TRACE(count);
-        std::vector<uint32_t> source(size_t(count), word(235, 128, 128));
-        std::vector<uint8_t> pixels(size_t(count + 1) * 4, 0x11);
-        pr::convertRowSSE2(source.data(), count, pixels.data());
+TEST(PictureConversionRoutines, OpaqueRoutinesGiveTheSameColoursWithAlpha255) {
+    // Keeping alpha over rows of alpha 255 is what the opaque routines must
+    // give, whatever the rows held before.
+    const int count = 1 << 16;
+    std::vector<uint32_t> source(count);
+    std::vector<uint8_t> kept(size_t(count) * 4), scalar(kept.size()), sse2(kept.size());
+    for (int y = 0; y < 256; ++y) {
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(pixels[size_t(i) * 4], 0xFF);
+            source[i] = word(y, i >> 8, i & 0xFF, (i * 7) & 0xFF);
         }
-        EXPECT_EQ(pixels[size_t(count) * 4], 0x11) << "wrote past the row";
+        for (size_t i = 0; i < kept.size(); ++i) {
+            kept[i] = i % 4 == 3 ? 0xFF : 0;
+            scalar[i] = sse2[i] = uint8_t(i * 13 + y);
+        }
+        pr::convertRowScalar(source.data(), count, kept.data());
+        pr::convertRowOpaqueScalar(source.data(), count, scalar.data());
+        pr::convertRowOpaqueSSE2(source.data(), count, sse2.data());
+        ASSERT_EQ(0, std::memcmp(kept.data(), scalar.data(), kept.size())) << "luma " << y;
+        ASSERT_EQ(0, std::memcmp(kept.data(), sse2.data(), kept.size())) << "luma " << y;
+    }
+}
+
+TEST(PictureConversionRoutines, RowsOfAnyLengthConvertEveryPixelAndNothingBeyond) {
+    struct Routine {
+        const char* name;
+        void (*convert)(const uint32_t*, int, uint8_t*);
+    };
+    const Routine routines[] = {{"KeepingAlpha", pr::convertRowSSE2},
+                                {"Opaque", pr::convertRowOpaqueSSE2}};
+    for (const Routine& routine : routines) {
+        for (int count = 0; count <= 17; ++count) {
+            SCOPED_TRACE(testing::Message() << routine.name << " " << count);
+            std::vector<uint32_t> source(size_t(count), word(235, 128, 128));
+            std::vector<uint8_t> pixels(size_t(count + 1) * 4, 0x11);
+            routine.convert(source.data(), count, pixels.data());
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(pixels[size_t(i) * 4], 0xFF);
+            }
+            EXPECT_EQ(pixels[size_t(count) * 4], 0x11) << "wrote past the row";
+        }
     }
 }
 

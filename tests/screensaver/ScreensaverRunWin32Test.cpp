@@ -17,8 +17,10 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -255,6 +257,41 @@ TEST_F(ScreensaverRunWin32, MovieFillsTheScreenStretched) {
     expectPictureFillsTheScreen(shot, picture);
     endWithKey();
     EXPECT_FALSE(testsupport::fileExists(data + "scrsaver.log")) << "a normal run wrote a log";
+}
+
+TEST_F(ScreensaverRunWin32, ScreenEdgesShowThePicturesOwnEdges) {
+    // The quadrants differ across every edge: a picture filtered with
+    // wrapping mixes the opposite edge's colour into the screen's outer
+    // columns and rows.
+    const std::string movie = quadrantMovie();
+    const std::vector<uint32_t> picture = decodedPicture(movie);
+    ASSERT_EQ(size_t(pictureWidth * pictureHeight), picture.size());
+    chooseMovie("movies/quadrants.ogv", movie);
+    startAndWaitForWindow();
+    ScreenShot shot;
+    ASSERT_TRUE(testsupport::waitForScreen(
+        [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, &shot))
+        << "the movie never appeared";
+    testsupport::keepScreenShot(shot, "movie-edges.png");
+    const int w = shot.width, h = shot.height;
+    std::vector<std::pair<int, int>> points;
+    // Along the first and last columns and rows, away from the quadrants'
+    // borders, where neighbouring colours mix by design; corners included.
+    for (int eighth : {0, 1, 2, 3, 5, 6, 7, 8}) {
+        const int x = std::min(w - 1, eighth * w / 8), y = std::min(h - 1, eighth * h / 8);
+        points.push_back({x, 0});
+        points.push_back({x, h - 1});
+        points.push_back({0, y});
+        points.push_back({w - 1, y});
+    }
+    for (const auto& p : points) {
+        const int px = p.first * pictureWidth / w, py = p.second * pictureHeight / h;
+        const uint32_t expected = picture[size_t(py * pictureWidth + px)];
+        SCOPED_TRACE(testing::Message() << "screen (" << p.first << ", " << p.second << ")");
+        EXPECT_LE(testsupport::colourDistance(expected, shot.at(p.first, p.second)), 12)
+            << std::hex << "expected " << expected << " on screen " << shot.at(p.first, p.second);
+    }
+    endWithKey();
 }
 
 TEST_F(ScreensaverRunWin32, WithoutInputItKeepsRunning) {

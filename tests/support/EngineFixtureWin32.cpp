@@ -93,4 +93,28 @@ uint32_t EngineWin32Test::backBufferPixel(int x, int y) const {
     return value;
 }
 
+std::vector<uint32_t> EngineWin32Test::backBufferPixels() const {
+    std::vector<uint32_t> pixels;
+    IDirect3DSurface8* back = nullptr;
+    if (engine->device == nullptr ||
+        FAILED(engine->device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+        return pixels;
+    }
+    D3DSURFACE_DESC description;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(back->GetDesc(&description)) &&
+        SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        for (UINT y = 0; y < description.Height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const char*>(locked.pBits) + ptrdiff_t(y) * locked.Pitch);
+            for (UINT x = 0; x < description.Width; ++x) {
+                pixels.push_back(row[x] & 0xFFFFFF);
+            }
+        }
+        back->UnlockRect();
+    }
+    back->Release();
+    return pixels;
+}
+
 } // namespace enginetest

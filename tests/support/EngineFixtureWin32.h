@@ -30,6 +30,8 @@ protected:
     std::vector<std::string> logLines() const;
     // The back buffer's pixel as 0xRRGGBB (0xDEADBEEF when it cannot be read).
     uint32_t backBufferPixel(int x, int y) const;
+    // The whole back buffer, row after row, as 0xRRGGBB; empty when it cannot be read.
+    std::vector<uint32_t> backBufferPixels() const;
     std::string logPath() const { return folder.file("engine.log"); }
     // The window and device as the interface gives them (null before start-up).
     HWND engineWindow() const;

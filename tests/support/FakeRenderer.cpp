@@ -1,8 +1,9 @@
 #include "tests/support/FakeRenderer.h"
 
-#include "pr/PictureConversion.h"
+#include "pr/PictureUpload.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace testsupport {
 
@@ -17,11 +18,41 @@ FakeTexture::FakeTexture(int width, int height, int surfaceWidth, int surfaceHei
     pixels.assign(size_t(SurfaceWidth()) * SurfaceHeight(), 0);
 }
 
+void FakeTexture::padRows(int extraWords) {
+    const std::vector<uint32_t> surface = surfacePixels();
+    padding = extraWords;
+    pixels.assign(size_t(rowWords()) * SurfaceHeight(), PaddingWord);
+    for (int y = 0; y < SurfaceHeight(); ++y) {
+        std::copy_n(surface.begin() + ptrdiff_t(y) * SurfaceWidth(), SurfaceWidth(),
+                    pixels.begin() + ptrdiff_t(y) * rowWords());
+    }
+}
+
+std::vector<uint32_t> FakeTexture::surfacePixels() const {
+    std::vector<uint32_t> surface;
+    for (int y = 0; y < SurfaceHeight(); ++y) {
+        const auto row = pixels.begin() + ptrdiff_t(y) * rowWords();
+        surface.insert(surface.end(), row, row + SurfaceWidth());
+    }
+    return surface;
+}
+
+bool FakeTexture::paddingUntouched() const {
+    for (int y = 0; y < SurfaceHeight(); ++y) {
+        const auto row = pixels.begin() + ptrdiff_t(y) * rowWords();
+        if (!std::all_of(row + SurfaceWidth(), row + rowWords(),
+                         [](uint32_t word) { return word == PaddingWord; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 EngineTexture FakeTexture::NativeHandle() {
     return reinterpret_cast<EngineTexture>(this); // distinct per texture, never dereferenced
 }
 
-uint32_t* FakeTexture::Lock(const pr::Rect& rect, int) {
+uint32_t* FakeTexture::Lock(const pr::Rect& rect, int mode) {
     if (IsLocked()) {
         return nullptr;
     }
@@ -30,8 +61,9 @@ uint32_t* FakeTexture::Lock(const pr::Rect& rect, int) {
                    rect.y + rect.h > SurfaceHeight())) {
         return nullptr;
     }
-    SetLocked(true, SurfaceWidth() * 4);
-    return pixels.data() + (whole ? 0 : size_t(rect.y) * SurfaceWidth() + rect.x);
+    locks.push_back(rect);
+    SetLocked(true, rowWords() * 4, mode);
+    return pixels.data() + (whole ? 0 : size_t(rect.y) * rowWords() + rect.x);
 }
 
 void FakeTexture::Unlock() {
@@ -51,13 +83,7 @@ bool FakeTexture::IsOpaqueAt(int x, int y, int threshold) {
 
 void FakeTexture::UploadFrame(const uint32_t* words) {
     uploads.push_back(words);
-    uint32_t* locked = Lock(pr::Rect(), pr::LockReadWrite);
-    if (locked == nullptr) {
-        return;
-    }
-    pr::convertPicture(words, ImageWidth(), ImageHeight(), reinterpret_cast<uint8_t*>(locked),
-                       Pitch());
-    Unlock();
+    pr::uploadPicture(*this, words);
 }
 
 FakeRenderer::FakeRenderer() {

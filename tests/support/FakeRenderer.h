@@ -17,9 +17,19 @@ public:
     // An image of width x height on a surface of at least that size.
     FakeTexture(int width, int height, int surfaceWidth = 0, int surfaceHeight = 0);
 
-    std::vector<uint32_t> pixels;         // ARGB words, surface width per row
+    // Rows `extraWords` longer than the surface, as devices pad them; the
+    // padding holds PaddingWord, which nothing should ever write.
+    enum : uint32_t { PaddingWord = 0xDEADBEEFu };
+    void padRows(int extraWords);
+    // The surface's pixels without the padding, row after row.
+    std::vector<uint32_t> surfacePixels() const;
+    // Whether every padding word still holds PaddingWord.
+    bool paddingUntouched() const;
+
+    std::vector<uint32_t> pixels;         // ARGB words, rowWords() per row
     int opaqueQueries = 0;                // IsOpaqueAt calls
     std::vector<const uint32_t*> uploads; // the words of every UploadFrame, in order
+    std::vector<pr::Rect> locks;          // the area of every granted Lock
 
     EngineTexture NativeHandle() override;
     EngineTexture NativeHandle2() override { return NativeHandle(); }
@@ -28,6 +38,11 @@ public:
     bool IsOpaqueAt(int x, int y, int threshold) override;
     void Bind() override {}
     void UploadFrame(const uint32_t* words) override;
+
+    int rowWords() const { return SurfaceWidth() + padding; }
+
+private:
+    int padding = 0;
 };
 
 class FakeRenderer : public pr::Renderer {

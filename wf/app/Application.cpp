@@ -6,6 +6,7 @@
 #include "ph/AutoreleasePool.h"
 #include "ph/FileSystem.h"
 #include "ph/Log.h"
+#include "ph/StageTiming.h"
 #include "pr/FontRegistry.h"
 #include "pr/RenderContext.h"
 #include "wf/input/Cursor.h"
@@ -207,6 +208,7 @@ bool Application::update(float dt) {
 }
 
 void Application::runLoopUpdate(RunLoop&, float elapsedSeconds) {
+    const ph::StageTimer timer(ph::Stage::SceneStep);
     ph::AutoreleasePool pool;
     const ph::Vector<float> before = router->pointerPosition();
     router->refreshPointer();
@@ -287,6 +289,7 @@ void Application::planChanged() {
 }
 
 void Application::drawFrame() {
+    const ph::StageTimer timer(ph::Stage::Draw);
     ph::AutoreleasePool pool;
     pr::RenderContext* context = pr::currentRenderContext();
     if (context == nullptr) {

@@ -3,6 +3,7 @@
 #include "wf/video/MovieMessages.h"
 #include "wf/video/TheoraVideoClip.h"
 
+#include "engine/DrawState.h"
 #include "engine/Engine.h"
 #include "ph/FileSystem.h"
 #include "ph/IInputStream.h"
@@ -65,7 +66,7 @@ void MovieElement::makePicture(VideoSize size) {
     pr::Renderer* renderer = pr::currentRenderer();
     picture.adopt(renderer ? renderer->CreateWhiteTexture(size.width, size.height) : nullptr);
     if (picture) {
-        pr::fillTexture(*picture, pr::OpaqueBlack);
+        pr::fillTexture(*picture, pr::OpaqueBlack); // opaque, and uploads keep it so
     }
     // A device that cannot make a texture as large as the picture gets a
     // smaller one, into which the upload scales the picture: show all of it.
@@ -114,6 +115,9 @@ void MovieElement::drawSelf() {
     EngineQuad quad;
     if (!picture || !makeQuad(&quad)) {
         return;
+    }
+    if (picture->HasOpaqueAlpha()) {
+        quad.blend = blendForOpaqueTexture(quad);
     }
     Engine* engine = AcquireEngine();
     if (engine) {

@@ -1,6 +1,7 @@
 #include "wf/video/TheoraVideoClip.h"
 
 #include "ph/Log.h"
+#include "ph/StageTiming.h"
 
 #include <algorithm>
 
@@ -12,6 +13,14 @@ constexpr uint32_t readChunk = 8192;
 // Packets decoded per request at most, and how far decoding runs ahead.
 constexpr uint32_t decodeBatch = 10;
 constexpr uint32_t decodeLead = 10;
+
+// Decoder samples a packed picture reads: its luma and both chroma planes.
+uint64_t pictureBytesRead(const PictureLayout& layout) {
+    const uint64_t chroma =
+        uint64_t((layout.width + (1u << layout.chromaShiftX) - 1) >> layout.chromaShiftX) *
+        ((layout.height + (1u << layout.chromaShiftY) - 1) >> layout.chromaShiftY);
+    return uint64_t(layout.width) * layout.height + 2 * chroma;
+}
 
 } // namespace
 
@@ -200,6 +209,7 @@ void TheoraVideoClip::decodePacket(ogg_packet* packet) {
     if (!decoder) {
         return; // no decoder could be built: every packet is rejected
     }
+    ph::addStageBytes(ph::Stage::Decode, uint64_t(packet->bytes)); // compressed bytes in
     int answer = th_decode_packetin(decoder, packet, nullptr);
     if (answer == TH_DUPFRAME) {
         // "Show the previous frame again": share it so that later frames keep
@@ -221,7 +231,9 @@ void TheoraVideoClip::decodePacket(ogg_packet* packet) {
     }
     if (frame && frame->hasElements() && frame->count == layout.width * layout.height &&
         layoutFitsPlanes(layout, planes)) {
+        const ph::StageTimer packing(ph::Stage::Pack);
         packPicture(planes, layout, frame->elements);
+        ph::addStageBytes(ph::Stage::Pack, pictureBytesRead(layout) + frame->byteSize());
     } else {
         frame.reset(); // keep the slot so that later frames keep their timing
         firstPass.fault(ClipFault::FrameNotStored, theoraPageOffset, frameCounter);
@@ -405,6 +417,7 @@ float TheoraVideoClip::timeToNextFrame(float playTime) const {
 }
 
 ph::Pointer<ph::Data<unsigned int>> TheoraVideoClip::frameAt(float playTime) {
+    const ph::StageTimer timer(ph::Stage::Decode);
     if (!theoraStream) {
         return {};
     }

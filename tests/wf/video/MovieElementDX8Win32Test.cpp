@@ -35,6 +35,44 @@ void expectColourNear(uint32_t expected, uint32_t actual) {
     }
 }
 
+// Draws its quad as every sprite does, blended, until `blendAlways` is
+// cleared: what the screen showed before opaque pictures were drawn without
+// blending.
+struct BlendedMovie : wf::MovieElement {
+    void drawSelf() override {
+        EngineQuad quad;
+        if (!blendAlways) {
+            MovieElement::drawSelf();
+        } else if (texture() && makeQuad(&quad)) {
+            Engine* engine = AcquireEngine();
+            engine->Gfx_DrawQuad(&quad, 0);
+            engine->System_Release();
+        }
+    }
+    bool blendAlways = true;
+};
+
+// A picture with detail in every direction, so that filtering mixes
+// different neighbours everywhere.
+std::string detailedMovie() {
+    testsupport::TheoraClip clip;
+    clip.width = Width;
+    clip.height = Height;
+    clip.frameCount = 4;
+    clip.paint = [](int frame, th_ycbcr_buffer planes) {
+        for (int p = 0; p < 3; ++p) {
+            for (int y = 0; y < planes[p].height; ++y) {
+                for (int x = 0; x < planes[p].width; ++x) {
+                    const int value = p == 0 ? 16 + (x * 37 + y * 11 + frame * 50) % 220
+                                             : 64 + (x * 13 + y * 29 + p * 40) % 128;
+                    planes[p].data[y * planes[p].stride + x] = uint8_t(value);
+                }
+            }
+        }
+    };
+    return testsupport::encodeTheora(clip);
+}
+
 class MovieElementWin32 : public enginetest::EngineWin32Test {
 protected:
     void SetUp() override {
@@ -108,6 +146,43 @@ TEST_F(MovieElementWin32, PlaysTheClipsFramesIntoARealTexture) {
     }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0], shown[1]) << "two different frames were checked";
+}
+
+TEST_F(MovieElementWin32, OpaquePictureShowsExactlyWhatBlendingShowed) {
+    testsupport::writeFile(folder.file("detail.ogv"), detailedMovie());
+    ph::AutoreleasePool pool;
+    wf::CompositeObject root;
+    ph::Pointer<BlendedMovie> movie = ph::adopt(new BlendedMovie());
+    movie->open("detail.ogv");
+    ASSERT_NE(movie->texture(), nullptr);
+    movie->setPosition({300, 250});
+    movie->setScale({4.37f, 3.61f}); // filtered between texels everywhere
+    root.addChild(movie.get());
+    movie->update(Step);
+    movie->update(Step); // frame 1 is in the texture
+
+    const uint32_t background = 0xFF336699; // would show through any alpha below 1
+    drawFrame(root, background);
+    const std::vector<uint32_t> blended = backBufferPixels();
+    movie->blendAlways = false;
+    drawFrame(root, background);
+    DWORD blending = TRUE;
+    engine->device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+    EXPECT_EQ(DWORD(FALSE), blending) << "the picture was drawn without blending";
+    const std::vector<uint32_t> opaque = backBufferPixels();
+
+    ASSERT_FALSE(blended.empty());
+    ASSERT_EQ(blended.size(), opaque.size());
+    size_t picturePixels = 0, differing = 0, first = 0;
+    for (size_t i = 0; i < blended.size(); ++i) {
+        picturePixels += blended[i] != (background & 0xFFFFFF);
+        if (blended[i] != opaque[i] && differing++ == 0) {
+            first = i;
+        }
+    }
+    EXPECT_GT(picturePixels, size_t(Width * Height * 4)) << "the picture was on screen";
+    EXPECT_EQ(0u, differing) << "first at pixel " << first << std::hex << ": blended "
+                             << blended[first] << ", opaque " << opaque[first];
 }
 
 TEST_F(MovieElementWin32, TextureIsOpaqueBlackOverItsWholeSurfaceRightAfterOpen) {

@@ -282,6 +282,30 @@ TEST_F(MovieElementTest, DrawsOneQuadWithTheVideoTextureThroughDrawQuad) {
     movie.reset(); // before the renderer goes
 }
 
+TEST_F(MovieElementTest, OpaquePictureIsDrawnWithoutBlendingUnlessFaded) {
+    struct Case {
+        const char* name;
+        float opacity;
+        int blend;
+    };
+    const Case cases[] = {
+        {"FullyOpaque", 1.0f, EngineBlendDefault | EngineBlendOpaque},
+        {"Faded", 0.5f, EngineBlendDefault},
+    };
+    testsupport::FakeRenderer renderer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph::Pointer<wf::MovieElement> movie = ph::adopt(new wf::MovieElement());
+        movie->open(theoraFile("m.ogv", 32, 16));
+        ASSERT_NE(movie->texture(), nullptr);
+        movie->setOpacity(c.opacity);
+        engine.quads.clear();
+        movie->draw(1);
+        ASSERT_EQ(engine.quads.size(), 1u);
+        EXPECT_EQ(engine.quads[0].blend, c.blend);
+    }
+}
+
 TEST_F(MovieElementTest, TellsTheTreeOfUploadsAndWhenTheNextFrameIsDue) {
     struct Case {
         const char* name;
