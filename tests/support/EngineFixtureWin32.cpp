@@ -96,8 +96,8 @@ uint32_t EngineWin32Test::backBufferPixel(int x, int y) const {
 std::vector<uint32_t> EngineWin32Test::backBufferPixels() const {
     std::vector<uint32_t> pixels;
     IDirect3DSurface8* back = nullptr;
-    if (engine->device == nullptr ||
-        FAILED(engine->device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+    if (engineDevice() == nullptr ||
+        FAILED(engineDevice()->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
         return pixels;
     }
     D3DSURFACE_DESC description;

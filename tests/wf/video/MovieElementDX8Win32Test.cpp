@@ -167,7 +167,7 @@ TEST_F(MovieElementWin32, OpaquePictureShowsExactlyWhatBlendingShowed) {
     movie->blendAlways = false;
     drawFrame(root, background);
     DWORD blending = TRUE;
-    engine->device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+    engineDevice()->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
     EXPECT_EQ(DWORD(FALSE), blending) << "the picture was drawn without blending";
     const std::vector<uint32_t> opaque = backBufferPixels();
 
