@@ -2,6 +2,7 @@
 // Windows resource and version APIs as the shell and the loader see them.
 
 #include "tests/launcher/LauncherFilesWin32.h"
+#include "tests/support/ResourcesWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,6 @@
 using namespace launchertest;
 
 namespace {
-
-#pragma pack(push, 2)
-// The layout of an RT_GROUP_ICON resource.
-struct IconDirectoryEntry {
-    BYTE width; // 0 means 256
-    BYTE height;
-    BYTE colourCount;
-    BYTE reserved;
-    WORD planes;
-    WORD bitCount;
-    DWORD bytesInResource;
-    WORD id; // of the RT_ICON resource holding the image
-};
-struct IconDirectory {
-    WORD reserved;
-    WORD type; // 1 for icons
-    WORD count;
-    IconDirectoryEntry entries[1];
-};
-#pragma pack(pop)
 
 std::string launcherPath() {
     return testFolder() + "Brindlemoor.exe";
@@ -50,46 +31,15 @@ protected:
         }
     }
 
-    // The bytes of a resource, empty when it is missing.
     std::string resource(const char* name, const char* type) {
-        HRSRC found = FindResourceA(module, name, type);
-        if (!found) {
-            return "";
-        }
-        const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
-        return std::string(bytes, SizeofResource(module, found));
+        return testsupport::resourceBytes(module, name, type);
     }
 
     HMODULE module = nullptr;
 };
 
 TEST_F(BrindlemoorResourcesWin32, MainIconHoldsOne256PixelImage) {
-    std::string group = resource("MAINICON", RT_GROUP_ICON);
-    ASSERT_GE(group.size(), sizeof(IconDirectory));
-    const auto* directory = reinterpret_cast<const IconDirectory*>(group.data());
-    EXPECT_EQ(directory->type, 1);
-    ASSERT_EQ(directory->count, 1);
-    const IconDirectoryEntry& entry = directory->entries[0];
-    EXPECT_EQ(entry.width, 0) << "0 stands for 256";
-    EXPECT_EQ(entry.height, 0);
-    EXPECT_EQ(entry.bitCount, 32);
-
-    // The image itself must decode to 256 x 256.
-    std::string image = resource(MAKEINTRESOURCEA(entry.id), RT_ICON);
-    ASSERT_EQ(image.size(), entry.bytesInResource);
-    HICON icon =
-        CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()), DWORD(image.size()), TRUE,
-                                 0x00030000, 0, 0, LR_DEFAULTCOLOR);
-    ASSERT_NE(icon, nullptr);
-    ICONINFO info = {};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP colour = {};
-    ASSERT_TRUE(GetObjectA(info.hbmColor, sizeof colour, &colour));
-    EXPECT_EQ(colour.bmWidth, 256);
-    EXPECT_EQ(colour.bmHeight, 256);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
+    testsupport::expectOne256PixelIcon(module, "MAINICON");
 }
 
 TEST_F(BrindlemoorResourcesWin32, VersionBlockNamesTheProductInUsEnglish) {

@@ -2,6 +2,7 @@
 // Saver Settings, its icon, its manifest), read back through the resource API
 // as the shell and the loader find them.
 #include "tests/support/Process.h"
+#include "tests/support/ResourcesWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace {
 std::string builtProgram() {
     // The build puts the program two folders up, in screensaver/.
     return testsupport::programFolder() + "..\\..\\screensaver\\reelsaver.scr";
-}
-
-std::string resourceOf(HMODULE module, const char* name, const char* type) {
-    HRSRC found = FindResourceA(module, name, type);
-    if (found == nullptr) {
-        return "";
-    }
-    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
-    return std::string(bytes, SizeofResource(module, found));
 }
 
 // The first element named `tag`: its start tag, and the text up to its end tag.
@@ -65,52 +57,15 @@ TEST_F(ScreensaverAsData, StringOneIsTheNameTheScreenSaverListShows) {
     EXPECT_STREQ(name, "Brindle Moor");
 }
 
-#pragma pack(push, 2)
-// The start of an RT_GROUP_ICON resource and its first entry.
-struct IconGroup {
-    WORD reserved;
-    WORD type; // 1 for icons
-    WORD count;
-    BYTE width; // 0 means 256
-    BYTE height;
-    BYTE colourCount;
-    BYTE entryReserved;
-    WORD planes;
-    WORD bitCount;
-    DWORD bytesInResource;
-    WORD id; // of the RT_ICON resource holding the image
-};
-#pragma pack(pop)
-
 TEST_F(ScreensaverAsData, IconIsOne256PixelImageTheShellCanDraw) {
-    const std::string group = resourceOf(module, "MAINICON", RT_GROUP_ICON);
-    ASSERT_GE(group.size(), sizeof(IconGroup));
-    const auto* icon = reinterpret_cast<const IconGroup*>(group.data());
-    EXPECT_EQ(icon->type, 1);
-    ASSERT_EQ(icon->count, 1);
-    EXPECT_EQ(icon->width, 0) << "0 stands for 256";
-    EXPECT_EQ(icon->bitCount, 32);
-
-    std::string image = resourceOf(module, MAKEINTRESOURCEA(icon->id), RT_ICON);
-    ASSERT_EQ(image.size(), icon->bytesInResource);
-    HICON drawn = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(&image[0]), DWORD(image.size()),
-                                           TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
-    ASSERT_NE(drawn, nullptr);
-    ICONINFO info = {};
-    ASSERT_TRUE(GetIconInfo(drawn, &info));
-    BITMAP colour = {};
-    ASSERT_TRUE(GetObjectA(info.hbmColor, sizeof colour, &colour));
-    EXPECT_EQ(colour.bmWidth, 256);
-    EXPECT_EQ(colour.bmHeight, 256);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(drawn);
+    testsupport::expectOne256PixelIcon(module, "MAINICON");
 }
 
 TEST(ScreensaverResourcesWin32, ManifestDeclaresPerMonitorDpiAwareness) {
     HMODULE module = LoadLibraryExA(builtProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr) << builtProgram();
-    const std::string manifest = resourceOf(module, MAKEINTRESOURCEA(1), RT_MANIFEST);
+    const std::string manifest =
+        testsupport::resourceBytes(module, MAKEINTRESOURCEA(1), RT_MANIFEST);
     FreeLibrary(module);
     ASSERT_FALSE(manifest.empty()) << "no manifest with id 1";
 
