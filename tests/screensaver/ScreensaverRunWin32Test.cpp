@@ -210,15 +210,19 @@ protected:
     }
 
     // Started with the quadrant movie, and running frames: its picture shows.
-    void startAndWaitForMovie() {
+    // `shot` gets the screen that showed it, `shown` the decoded picture.
+    void startAndWaitForMovie(ScreenShot* shot = nullptr, std::vector<uint32_t>* shown = nullptr) {
         const std::string movie = quadrantMovie();
         chooseMovie("movies/quadrants.ogv", movie);
         const std::vector<uint32_t> picture = decodedPicture(movie);
-        ASSERT_FALSE(picture.empty());
+        ASSERT_EQ(size_t(pictureWidth * pictureHeight), picture.size());
         startAndWaitForWindow();
         ASSERT_TRUE(testsupport::waitForScreen(
-            [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000))
+            [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, shot))
             << "the movie never appeared";
+        if (shown != nullptr) {
+            *shown = picture;
+        }
     }
 
     bool stillRunning(DWORD forMs) { return testsupport::stillRunning(process, forMs); }
@@ -243,16 +247,9 @@ protected:
 };
 
 TEST_F(ScreensaverRunWin32, MovieFillsTheScreenStretched) {
-    const std::string movie = quadrantMovie();
-    const std::vector<uint32_t> picture = decodedPicture(movie);
-    ASSERT_EQ(size_t(pictureWidth * pictureHeight), picture.size());
-    chooseMovie("movies/quadrants.ogv", movie);
-    startAndWaitForWindow();
-
     ScreenShot shot;
-    ASSERT_TRUE(testsupport::waitForScreen(
-        [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, &shot))
-        << "the movie never appeared";
+    std::vector<uint32_t> picture;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForMovie(&shot, &picture));
     testsupport::keepScreenShot(shot, "movie-full-screen.png");
     expectPictureFillsTheScreen(shot, picture);
     endWithKey();
@@ -263,15 +260,9 @@ TEST_F(ScreensaverRunWin32, ScreenEdgesShowThePicturesOwnEdges) {
     // The quadrants differ across every edge: a picture filtered with
     // wrapping mixes the opposite edge's colour into the screen's outer
     // columns and rows.
-    const std::string movie = quadrantMovie();
-    const std::vector<uint32_t> picture = decodedPicture(movie);
-    ASSERT_EQ(size_t(pictureWidth * pictureHeight), picture.size());
-    chooseMovie("movies/quadrants.ogv", movie);
-    startAndWaitForWindow();
     ScreenShot shot;
-    ASSERT_TRUE(testsupport::waitForScreen(
-        [&](const ScreenShot& s) { return showsPicture(s, picture); }, 10000, &shot))
-        << "the movie never appeared";
+    std::vector<uint32_t> picture;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForMovie(&shot, &picture));
     testsupport::keepScreenShot(shot, "movie-edges.png");
     const int w = shot.width, h = shot.height;
     std::vector<std::pair<int, int>> points;
