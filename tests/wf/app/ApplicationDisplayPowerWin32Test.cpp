@@ -109,8 +109,8 @@ std::string windowsPath(std::string path) {
     return path;
 }
 
-TEST(ApplicationDisplayPowerWin32, NothingIsSteppedOrDrawnWhileTheDisplayIsOff) {
-    testsupport::TempDir data;
+// A small window that draws only on change, with one animated element.
+void startApplicationDrawingOnChange(const testsupport::TempDir& data) {
     running = new KeyStops();
     running->setDrawsOnlyOnChange(true);
     running->setDataFolderPath(windowsPath(data.path()));
@@ -119,6 +119,11 @@ TEST(ApplicationDisplayPowerWin32, NothingIsSteppedOrDrawnWhileTheDisplayIsOff) 
     animated = new Animated();
     running->addChild(animated);
     animated->release();
+}
+
+TEST(ApplicationDisplayPowerWin32, NothingIsSteppedOrDrawnWhileTheDisplayIsOff) {
+    testsupport::TempDir data;
+    ASSERT_NO_FATAL_FAILURE(startApplicationDrawingOnChange(data));
     step = 0;
     observed = Observed();
 
@@ -181,14 +186,7 @@ size_t updatesBetween(const std::vector<DWORD>& ticks, DWORD from, DWORD to) {
 
 TEST(ApplicationDisplayPowerWin32, DisplaySentBackOnFromAnotherThreadResumesWithoutInput) {
     testsupport::TempDir data;
-    running = new KeyStops();
-    running->setDrawsOnlyOnChange(true);
-    running->setDataFolderPath(windowsPath(data.path()));
-    running->setRequestedSize({320, 240});
-    ASSERT_TRUE(running->initialize());
-    animated = new Animated();
-    running->addChild(animated);
-    animated->release();
+    ASSERT_NO_FATAL_FAILURE(startApplicationDrawingOnChange(data));
 
     OtherThreadScript script;
     script.window = engineWindow();
