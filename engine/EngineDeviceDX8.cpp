@@ -1,6 +1,6 @@
 #include "engine/EngineDeviceDX8.h"
 
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 IDirect3DDevice8* EngineDevice(Engine* engine) {
     // EngineImpl is the one engine on Windows.

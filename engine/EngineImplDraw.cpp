@@ -1,7 +1,7 @@
 // Scenes and batched 2D drawing: lines, triangles and quads go through one
 // dynamic vertex buffer; a batch is drawn when the primitive kind, textures,
 // blend mode or capacity change.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The Direct3D 8 device: creation with the windowed and full-screen
 // presentation parameters, the device-dependent resources, restore after a
 // loss or mode change, window placement and release.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Input: the event queue the window procedure fills, the per-frame key table,
 // the mouse state and the input operations of Engine.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include "engine/KeyNames.h"
 

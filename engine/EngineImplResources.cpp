@@ -1,5 +1,5 @@
 // Files, packs, ini settings and random numbers of the engine.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include <minizip/unzip.h>
 

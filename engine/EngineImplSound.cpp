@@ -1,7 +1,7 @@
 // Sound through the audio library loaded at run time from "bass.dll": start-up
 // with its version check, silent mode, global volumes and the 34 operations.
 // Every operation answers its empty result while the library is not usable.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include "engine/SoundLibrary.h"
 

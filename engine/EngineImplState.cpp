@@ -1,6 +1,6 @@
 // The engine's state table: typed setters and getters keyed by the state
 // identifiers, with the rules of when a value is stored and what it changes.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include <cstdio>
 

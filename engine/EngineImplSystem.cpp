@@ -1,6 +1,6 @@
 // The engine instance: acquisition and release, start-up and shut-down, the
 // frame loop with its timing, logging, documents and screenshots.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 // Render targets and textures: creation, loading from image files, sizes and
 // pixel locks.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "engine/ImageTextureDX8.h"
 
 #include <cstring>

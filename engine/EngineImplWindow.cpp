@@ -1,6 +1,6 @@
 // The engine window procedure: turns window messages into input events, focus
 // changes, the Alt+Enter toggle and vetoable close requests.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 
 namespace {
 

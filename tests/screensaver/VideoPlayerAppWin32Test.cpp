@@ -4,7 +4,7 @@
 // as per-monitor DPI aware, so only Windows would show a program without the
 // manifest asking for a scaled-down size.)
 #include "engine/EngineDeviceDX8.h"
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "engine/EngineReference.h"
 #include "screensaver/VideoPlayerApp.h"
 #include "tests/support/LogCapture.h"

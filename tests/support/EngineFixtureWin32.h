@@ -4,7 +4,7 @@
 // log file in a scratch folder and a scripted clock, and reads back what was
 // drawn.
 
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "tests/support/ScriptedClock.h"
 #include "tests/support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/EngineDeviceDX8.h"
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "engine/EngineReference.h"
 #include "engine/SystemVersionWin32.h"
 #include "ph/FormatString.h"

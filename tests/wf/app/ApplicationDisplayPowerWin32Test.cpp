@@ -2,7 +2,7 @@
 // window, device and frame loop, told by the system's messages that the
 // display went off and came back. Timers deliver the messages from inside
 // the running loop, as the system would.
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "tests/support/TempDir.h"
 #include "wf/app/Application.h"
 

@@ -3,7 +3,7 @@
 // shell lets go of afterwards (the keyboard hook, the renderer) finds the
 // window already gone.
 #include "engine/EngineDeviceDX8.h"
-#include "engine/EngineImpl.h"
+#include "engine/EngineImplWin32.h"
 #include "engine/EngineReference.h"
 #include "pr/DX8Renderer.h"
 #include "tests/support/TempDir.h"
