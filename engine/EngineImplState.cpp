@@ -216,18 +216,10 @@ void EngineImpl::System_SetText(EngineTextState state, const char* value) {
         return;
     case LogFile:
         if (value == nullptr) {
-            logFile[0] = '\0';
+            engineLog.close();
             return;
         }
-        enginepaths::copyBounded(logFile, sizeof(logFile), Data_ResolvePath(value));
-        if (logFile[0] != '\0') {
-            FILE* file = fopen(logFile, "w");
-            if (file == nullptr) {
-                logFile[0] = '\0';
-            } else {
-                fclose(file);
-            }
-        }
+        engineLog.open(Data_ResolvePath(value));
         return;
     case AppDirectory:
         if (value != nullptr) {
@@ -324,7 +316,7 @@ const char* EngineImpl::System_GetText(EngineTextState state) {
     case IniFile:
         return iniFile[0] != '\0' ? iniFile : nullptr;
     case LogFile:
-        return logFile[0] != '\0' ? logFile : nullptr;
+        return engineLog.path();
     case AppDirectory:
         return appDirectory[0] != '\0' ? appDirectory : nullptr;
     }

@@ -85,31 +85,17 @@ void EngineImpl::setClock(EngineClock* replacement) {
 }
 
 void EngineImpl::fail(const char* text) {
-    enginepaths::copyBounded(lastError, sizeof(lastError), text);
-    System_WriteLog("%s", text);
+    engineLog.fail(text);
 }
 
 const char* EngineImpl::System_GetLastError() {
-    return lastError;
-}
-
-void EngineImpl::writeLogV(const char* format, va_list arguments) {
-    if (logFile[0] == '\0') {
-        return;
-    }
-    FILE* file = fopen(logFile, "a");
-    if (file == nullptr) {
-        return;
-    }
-    vfprintf(file, format, arguments);
-    fputs("\n", file);
-    fclose(file);
+    return engineLog.lastError();
 }
 
 void EngineImpl::System_WriteLog(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    writeLogV(format, arguments);
+    engineLog.writeV(format, arguments);
     va_end(arguments);
 }
 

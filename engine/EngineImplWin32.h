@@ -12,6 +12,7 @@
 #include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
+#include "engine/EngineLog.h"
 #include "engine/EnginePaths.h"
 #include "engine/FrameTiming.h"
 
@@ -227,7 +228,6 @@ public:
     void setClock(EngineClock* replacement);
     EngineClock& frameClock() { return *clock; }
     void fail(const char* text); // stores the last error and logs it
-    void writeLogV(const char* format, va_list arguments);
     void focusChange(bool nowActive);
     void setUpPowerStatus();
     void probePowerStatus();
@@ -278,7 +278,6 @@ public:
     bool active = false;
 
     // texts
-    char lastError[256] = "";
     char appDirectory[enginepaths::maxPath] = "";
     char iniString[256] = "";
 
@@ -300,7 +299,6 @@ public:
 
     // files
     char iniFile[enginepaths::maxPath] = "";
-    char logFile[enginepaths::maxPath] = "";
 
     // sound settings
     bool soundEnabled = true;
@@ -399,4 +397,5 @@ public:
 private:
     ~EngineImpl() = default;
     EngineClock* clock;
+    EngineLog engineLog;
 };
