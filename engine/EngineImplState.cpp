@@ -208,11 +208,7 @@ void EngineImpl::System_SetText(EngineTextState state, const char* value) {
         }
         return;
     case IniFile:
-        if (value == nullptr) {
-            iniFile[0] = '\0';
-        } else {
-            enginepaths::copyBounded(iniFile, sizeof(iniFile), Data_ResolvePath(value));
-        }
+        resources.setIniFile(value != nullptr ? Data_ResolvePath(value) : nullptr);
         return;
     case LogFile:
         if (value == nullptr) {
@@ -223,7 +219,7 @@ void EngineImpl::System_SetText(EngineTextState state, const char* value) {
         return;
     case AppDirectory:
         if (value != nullptr) {
-            enginepaths::copyBounded(appDirectory, sizeof(appDirectory), value);
+            resources.setAppDirectory(value);
         }
         return;
     }
@@ -314,11 +310,11 @@ const char* EngineImpl::System_GetText(EngineTextState state) {
     case WindowTitle:
         return windowTitle;
     case IniFile:
-        return iniFile[0] != '\0' ? iniFile : nullptr;
+        return resources.iniFile();
     case LogFile:
         return engineLog.path();
     case AppDirectory:
-        return appDirectory[0] != '\0' ? appDirectory : nullptr;
+        return resources.appDirectory();
     }
     return nullptr;
 }

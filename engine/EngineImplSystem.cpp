@@ -54,16 +54,6 @@ EngineImpl::EngineImpl() : clock(&systemClock) {
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));
     ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
-    ZeroMemory(&searchRecord, sizeof(searchRecord));
-
-    char executable[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, executable, sizeof(executable));
-    executable[sizeof(executable) - 1] = '\0';
-    char* lastSlash = strrchr(executable, '\\');
-    if (lastSlash != nullptr) {
-        lastSlash[1] = '\0';
-    }
-    enginepaths::copyBounded(appDirectory, sizeof(appDirectory), executable);
 }
 
 void EngineImpl::System_Release() {
@@ -262,10 +252,7 @@ void EngineImpl::finishStartUp() {
 void EngineImpl::System_Shutdown() {
     System_WriteLog("\nFinishing..");
     timeEndPeriod(1);
-    if (search != INVALID_HANDLE_VALUE) {
-        FindClose(search);
-        search = INVALID_HANDLE_VALUE;
-    }
+    resources.closeSearch();
     clearInput();
     stopSound();
     releaseGraphics();

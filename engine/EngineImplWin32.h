@@ -14,6 +14,7 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineLog.h"
 #include "engine/EnginePaths.h"
+#include "engine/EngineResourcesWin32.h"
 #include "engine/FrameTiming.h"
 
 class FrameRateEstimator;
@@ -38,12 +39,6 @@ struct EngineTextureEntry {
 struct EngineEventEntry {
     EngineEvent event;
     EngineEventEntry* next;
-};
-
-struct EnginePack {
-    char path[enginepaths::maxPath]; // resolved, upper case
-    char password[64];               // empty: none
-    EnginePack* next;
 };
 
 struct EngineStreamEntry {
@@ -277,10 +272,6 @@ public:
     HWND window = nullptr;
     bool active = false;
 
-    // texts
-    char appDirectory[enginepaths::maxPath] = "";
-    char iniString[256] = "";
-
     // callbacks
     EngineCallback frameCallback = nullptr;
     EngineCallback renderCallback = nullptr;
@@ -296,9 +287,6 @@ public:
     char windowTitle[256] = "Engine";
     int screenWidth = 800, screenHeight = 600, screenDepth = 32;
     bool windowed = false, depthBuffer = false, linearFiltering = true;
-
-    // files
-    char iniFile[enginepaths::maxPath] = "";
 
     // sound settings
     bool soundEnabled = true;
@@ -368,12 +356,6 @@ public:
     unsigned char keyTable[256] = {};
     EngineEventEntry* eventQueue = nullptr;
 
-    // data files
-    char pathResult[enginepaths::maxPath] = "";
-    EnginePack* packs = nullptr;
-    HANDLE search = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA searchRecord;
-
     // clock
     frametiming::ElapsedClock elapsed; // Clock_GetTime
     float frameStep = 0.0f;
@@ -398,4 +380,5 @@ private:
     ~EngineImpl() = default;
     EngineClock* clock;
     EngineLog engineLog;
+    EngineResources resources{engineLog};
 };
