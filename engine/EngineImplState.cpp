@@ -60,9 +60,9 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
         soundEnabled = value;
         if (window != nullptr) {
             if (value) {
-                startSound();
+                audio.start(window);
             } else {
-                stopSound();
+                audio.stop();
             }
         }
         return;
@@ -146,20 +146,20 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         }
         return;
     case SampleRate:
-        if (soundLibrary == nullptr) {
-            sampleRate = value;
+        if (!audio.loaded()) {
+            audio.setSampleRate(value);
         }
         return;
     case EffectVolume:
     case MusicVolume:
-    case StreamVolume:
-        (state == EffectVolume  ? effectVolume
-         : state == MusicVolume ? musicVolume
-                                : streamVolume) = value;
-        if (soundLibrary != nullptr) {
-            applyGlobalVolumes();
-        }
+    case StreamVolume: {
+        SoundVolumes volumes = audio.volumes();
+        (state == EffectVolume  ? volumes.effects
+         : state == MusicVolume ? volumes.music
+                                : volumes.streams) = value;
+        audio.setVolumes(volumes);
         return;
+    }
     case FrameRate:
         if (sceneOpen(*this)) {
             return;
@@ -286,13 +286,13 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
     case ScreenDepth:
         return screenDepth;
     case SampleRate:
-        return sampleRate;
+        return audio.sampleRate();
     case EffectVolume:
-        return effectVolume;
+        return audio.volumes().effects;
     case MusicVolume:
-        return musicVolume;
+        return audio.volumes().music;
     case StreamVolume:
-        return streamVolume;
+        return audio.volumes().streams;
     case FrameRate:
         return frameRate;
     case PowerStatus:

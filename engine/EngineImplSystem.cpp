@@ -186,7 +186,7 @@ bool EngineImpl::System_Initiate() {
     if (!startDevices()) {
         return false;
     }
-    if (!startSound()) {
+    if (soundEnabled && !audio.start(window)) {
         System_Shutdown();
         return false;
     }
@@ -254,7 +254,7 @@ void EngineImpl::System_Shutdown() {
     timeEndPeriod(1);
     resources.closeSearch();
     clearInput();
-    stopSound();
+    audio.stop();
     releaseGraphics();
     if (kernelLibrary != nullptr) {
         FreeLibrary(kernelLibrary);

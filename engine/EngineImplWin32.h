@@ -15,12 +15,12 @@
 #include "engine/EngineLog.h"
 #include "engine/EnginePaths.h"
 #include "engine/EngineResourcesWin32.h"
+#include "engine/EngineSoundWin32.h"
 #include "engine/FrameTiming.h"
 
 class FrameRateEstimator;
 
 void setIdentity(D3DMATRIX& matrix);
-struct SoundLibrary;
 
 struct EngineTarget {
     int width, height; // the surface size actually obtained
@@ -39,12 +39,6 @@ struct EngineTextureEntry {
 struct EngineEventEntry {
     EngineEvent event;
     EngineEventEntry* next;
-};
-
-struct EngineStreamEntry {
-    uint32_t stream;
-    void* data; // from Data_LoadFile, lives as long as the stream
-    EngineStreamEntry* next;
 };
 
 // What the device was asked to do, so batching and presenting can be observed.
@@ -208,9 +202,7 @@ public:
     }
     const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
 
-    bool soundLoaded() const { return soundLibrary != nullptr; }
-    bool isSilent() const { return silent; } // sound is on but has no output device
-    bool keepsStreamData() const { return streams != nullptr; }
+    const EngineSound& sound() const { return audio; }
     uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
     unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
@@ -259,14 +251,6 @@ public:
     void bindTexture(DWORD stage, IDirect3DTexture8* texture);
     void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
-    // Sound internals
-    // The bytes a sound loader works on: a file read here (to be given back
-    // through Data_FreeFile) when `size` is 0, else the caller's block.
-    const void* soundData(const void* data, uint32_t& size, void*& loaded);
-    bool startSound();
-    void stopSound();
-    void applyGlobalVolumes();
-
     // identity
     HINSTANCE moduleInstance;
     HWND window = nullptr;
@@ -290,7 +274,6 @@ public:
 
     // sound settings
     bool soundEnabled = true;
-    int sampleRate = 44100, effectVolume = 100, musicVolume = 100, streamVolume = 100;
 
     // frame settings
     int frameRate = 0;
@@ -343,12 +326,6 @@ public:
     unsigned readBackCount = 0; // frames finished by reading the back buffer
     UINT lastDrawPrimitiveCount = 0;
 
-    // sound
-    HMODULE soundLibrary = nullptr;
-    bool silent = false;
-    EngineStreamEntry* streams = nullptr;
-    SoundLibrary* sound = nullptr; // entry points, valid while the library is loaded
-
     // input
     int lastKey = 0, lastChar = 0, wheel = 0;
     float mouseX = 0.0f, mouseY = 0.0f;
@@ -381,4 +358,5 @@ private:
     EngineClock* clock;
     EngineLog engineLog;
     EngineResources resources{engineLog};
+    EngineSound audio{engineLog, resources};
 };

@@ -38,7 +38,7 @@ TEST_F(EngineNoAudioWin32, SoundOffStartsWithoutTheLibrary) {
     // Turning sound on later fails quietly: the engine keeps running without it.
     engine->System_SetFlag(SoundEnabled, true);
     EXPECT_STREQ("Can't load BASS.DLL", engine->System_GetLastError());
-    EXPECT_FALSE(engine->soundLoaded());
+    EXPECT_FALSE(engine->sound().loaded());
     EXPECT_EQ(0u, engine->Sample_Load("x.wav", 0));
 }
 

@@ -51,7 +51,7 @@ std::string n(uint32_t value) {
 
 TEST_F(EngineSoundWin32, DisabledSoundLoadsNothingAndAnswersEmptyResults) {
     ASSERT_TRUE(initiate()); // sound off
-    EXPECT_FALSE(engine->soundLoaded());
+    EXPECT_FALSE(engine->sound().loaded());
     EXPECT_EQ("", standIn.takeLog());
     EXPECT_EQ(0u, engine->Sample_Load(wave.data(), static_cast<uint32_t>(wave.size())));
     EXPECT_EQ(0u, engine->Stream_Open(wave.data(), static_cast<uint32_t>(wave.size())));
@@ -82,7 +82,7 @@ TEST_F(EngineSoundWin32, StartUpInitialisesTheDeviceAndTheGlobalVolumes) {
                   "BASS_SetConfig(0x6, 70) = 70\n"
                   "BASS_SetConfig(0x5, 100) = 100\n",
               standIn.takeLog());
-    EXPECT_FALSE(engine->isSilent());
+    EXPECT_FALSE(engine->sound().silent());
     // Loaded: the sample rate is fixed, volumes apply at once.
     engine->System_SetNumber(SampleRate, 48000);
     EXPECT_EQ(22050, engine->System_GetNumber(SampleRate));
@@ -95,9 +95,9 @@ TEST_F(EngineSoundWin32, StartUpInitialisesTheDeviceAndTheGlobalVolumes) {
     // Turning sound off stops and unloads the library.
     engine->System_SetFlag(SoundEnabled, false);
     EXPECT_EQ("BASS_Stop() = 1\nBASS_Free() = 1\n", standIn.takeLog());
-    EXPECT_FALSE(engine->soundLoaded());
+    EXPECT_FALSE(engine->sound().loaded());
     engine->System_SetFlag(SoundEnabled, true);
-    EXPECT_TRUE(engine->soundLoaded());
+    EXPECT_TRUE(engine->sound().loaded());
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Sound Device: Stand-in output"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Sample rate: 22050"));
@@ -115,7 +115,7 @@ TEST_F(EngineSoundWin32, WrongVersionIsRefused) {
 TEST_F(EngineSoundWin32, WithoutAnOutputDeviceTheEngineRunsSilently) {
     standIn.failNext("BASS_Init");
     ASSERT_TRUE(start());
-    EXPECT_TRUE(engine->isSilent());
+    EXPECT_TRUE(engine->sound().silent());
     const std::string log = standIn.takeLog();
     EXPECT_NE(std::string::npos, log.find("BASS_Init(-1, 22050, 0x0, " + window() +
                                           ", null) = 0\n"
@@ -230,7 +230,7 @@ TEST_F(EngineSoundWin32, StreamAndVoiceOperations) {
     const std::string s = n(stream);
     EXPECT_EQ("BASS_StreamCreateFile(1, \"RIFF\\x10\\x10\\x10\\x10\", 0, 48, 0x0) = " + s + "\n",
               standIn.takeLog());
-    ASSERT_TRUE(engine->keepsStreamData()) << "data read here lives with the stream";
+    ASSERT_TRUE(engine->sound().keepsStreamData()) << "data read here lives with the stream";
 
     struct Case {
         const char* what;
@@ -273,7 +273,7 @@ TEST_F(EngineSoundWin32, StreamAndVoiceOperations) {
         c.act(engine, stream);
         EXPECT_EQ(c.calls, standIn.takeLog()) << c.what;
     }
-    EXPECT_FALSE(engine->keepsStreamData());
+    EXPECT_FALSE(engine->sound().keepsStreamData());
 }
 
 TEST_F(EngineSoundWin32, VoiceQueries) {
@@ -281,7 +281,7 @@ TEST_F(EngineSoundWin32, VoiceQueries) {
     const EngineStream stream =
         engine->Stream_Open(wave.data(), static_cast<uint32_t>(wave.size()));
     ASSERT_NE(0u, stream);
-    EXPECT_FALSE(engine->keepsStreamData()) << "caller-owned memory is not kept";
+    EXPECT_FALSE(engine->sound().keepsStreamData()) << "caller-owned memory is not kept";
     engine->Stream_Start(stream, true, 100);
     standIn.takeLog();
     const std::string s = n(stream);
