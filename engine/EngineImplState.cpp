@@ -296,7 +296,7 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
     case FrameRate:
         return frameRate;
     case PowerStatus:
-        return powerStatus;
+        return powerProbe.status();
     case FrameWait:
         return frameWait;
     }

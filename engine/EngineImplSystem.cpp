@@ -9,7 +9,6 @@
 
 #include "engine/FrameRateEstimator.h"
 #include "engine/FrameTiming.h"
-#include "engine/SystemLibraryWin32.h"
 #include "engine/SystemVersionWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
@@ -230,7 +229,7 @@ bool EngineImpl::startDevices() {
     ShowWindow(window, SW_SHOW);
     timeBeginPeriod(1);
     Rand_SetSeed(0);
-    setUpPowerStatus();
+    powerProbe.start();
     resetInput();
     if (!initGraphics()) {
         System_Shutdown();
@@ -256,11 +255,7 @@ void EngineImpl::System_Shutdown() {
     clearInput();
     audio.stop();
     releaseGraphics();
-    if (kernelLibrary != nullptr) {
-        FreeLibrary(kernelLibrary);
-        kernelLibrary = nullptr;
-        getSystemPowerStatus = nullptr;
-    }
+    powerProbe.stop();
     if (window != nullptr) {
         DestroyWindow(window);
         window = nullptr;
@@ -332,7 +327,7 @@ bool EngineImpl::System_Start() {
             framesPerSecond = frameCounter;
             frameCounter = 0;
             lastRateTick = frameTick;
-            probePowerStatus();
+            powerProbe.probe();
         } else {
             ++frameCounter;
         }
@@ -391,28 +386,6 @@ float EngineImpl::Clock_GetFrameTime() {
 
 int EngineImpl::Clock_GetFrameRate() {
     return framesPerSecond;
-}
-
-void EngineImpl::setUpPowerStatus() {
-    kernelLibrary = loadSystemLibrary("kernel32.dll");
-    if (kernelLibrary != nullptr) {
-        getSystemPowerStatus = reinterpret_cast<BOOL(WINAPI*)(LPSYSTEM_POWER_STATUS)>(
-            reinterpret_cast<void*>(GetProcAddress(kernelLibrary, "GetSystemPowerStatus")));
-    }
-    probePowerStatus();
-}
-
-void EngineImpl::probePowerStatus() {
-    SYSTEM_POWER_STATUS status;
-    if (getSystemPowerStatus == nullptr || !getSystemPowerStatus(&status)) {
-        powerStatus = -2;
-    } else if (status.ACLineStatus == 1) {
-        powerStatus = -1;
-    } else if (status.BatteryFlag & 128) {
-        powerStatus = -2;
-    } else {
-        powerStatus = status.BatteryLifePercent;
-    }
 }
 
 void EngineImpl::focusChange(bool nowActive) {

@@ -17,6 +17,7 @@
 #include "engine/EngineResourcesWin32.h"
 #include "engine/EngineSoundWin32.h"
 #include "engine/FrameTiming.h"
+#include "engine/PowerStatusWin32.h"
 
 class FrameRateEstimator;
 
@@ -203,6 +204,7 @@ public:
     const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
 
     const EngineSound& sound() const { return audio; }
+    const PowerStatusProbe& power() const { return powerProbe; }
     uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
     unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
@@ -216,8 +218,6 @@ public:
     EngineClock& frameClock() { return *clock; }
     void fail(const char* text); // stores the last error and logs it
     void focusChange(bool nowActive);
-    void setUpPowerStatus();
-    void probePowerStatus();
     void paintBlack();
     void computeWindowGeometry();
     // Waits until a message comes or `milliseconds` pass; a child window's
@@ -281,11 +281,6 @@ public:
     HWND parentWindow = nullptr;
     HCURSOR cursor;
     bool clampTextures = false;
-
-    // power
-    int powerStatus = -2;
-    HMODULE kernelLibrary = nullptr;
-    BOOL(WINAPI* getSystemPowerStatus)(LPSYSTEM_POWER_STATUS) = nullptr;
 
     // window geometry
     RECT windowedRect = {0, 0, 0, 0};
@@ -359,4 +354,5 @@ private:
     EngineLog engineLog;
     EngineResources resources{engineLog};
     EngineSound audio{engineLog, resources};
+    PowerStatusProbe powerProbe;
 };

@@ -39,7 +39,7 @@ TEST_F(EnginePlantedDirect3DWin32, DeviceComesFromTheSystemFolderNotTheProgramsO
     char system[MAX_PATH] = "";
     GetSystemDirectoryA(system, sizeof(system));
     EXPECT_EQ(lowerCase(system), folderOf(GetModuleHandleA("d3d8.dll")));
-    EXPECT_EQ(lowerCase(system), folderOf(engine->kernelLibrary));
+    EXPECT_EQ(lowerCase(system), folderOf(engine->power().libraryModule()));
 }
 
 } // namespace
