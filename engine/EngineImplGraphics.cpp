@@ -88,7 +88,7 @@ bool EngineImpl::initGraphics() {
     windowedPresentation.BackBufferCount = 1;
     windowedPresentation.MultiSampleType = D3DMULTISAMPLE_NONE;
     windowedPresentation.SwapEffect = windowedSwap;
-    windowedPresentation.hDeviceWindow = window;
+    windowedPresentation.hDeviceWindow = mainWindow.handle();
     windowedPresentation.Windowed = TRUE;
     windowedPresentation.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     if (depthBuffer) {
@@ -114,17 +114,7 @@ bool EngineImpl::initGraphics() {
         }
     }
 
-    const int frameWidth = GetSystemMetrics(SM_CXFIXEDFRAME);
-    const int frameHeight = GetSystemMetrics(SM_CYFIXEDFRAME);
-    windowedRect.right = windowedRect.left + screenWidth + frameWidth * 2;
-    windowedRect.bottom =
-        windowedRect.top + screenHeight + GetSystemMetrics(SM_CYCAPTION) + frameHeight * 2;
-    if (parentWindow != nullptr) {
-        // A child window has no frame of its own.
-        windowedRect.right = windowedRect.left + screenWidth;
-        windowedRect.bottom = windowedRect.top + screenHeight;
-    }
-    SetRect(&fullScreenRect, 0, 0, screenWidth, screenHeight);
+    mainWindow.fitClientArea(screenWidth, screenHeight);
 
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
     fullScreenPresentation.BackBufferWidth = screenWidth;
@@ -132,7 +122,7 @@ bool EngineImpl::initGraphics() {
     fullScreenPresentation.BackBufferFormat = bestFullScreenFormat;
     fullScreenPresentation.BackBufferCount = 1;
     fullScreenPresentation.MultiSampleType = D3DMULTISAMPLE_NONE;
-    fullScreenPresentation.hDeviceWindow = window;
+    fullScreenPresentation.hDeviceWindow = mainWindow.handle();
     fullScreenPresentation.Windowed = FALSE;
     fullScreenPresentation.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     fullScreenPresentation.FullScreen_RefreshRateInHz = fullScreenRefreshRate(
@@ -160,14 +150,14 @@ bool EngineImpl::initGraphics() {
                       ? 32
                       : 16;
 
-    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                 presentation, &device))) {
+    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, mainWindow.handle(),
+                                 D3DCREATE_SOFTWARE_VERTEXPROCESSING, presentation, &device))) {
         device = nullptr;
         fail("Can't create D3D device");
         return false;
     }
 
-    adjustWindow();
+    mainWindow.adjust(windowed);
     readRefreshRate();
     System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight,
                     displayFormatName(bestFullScreenFormat));
@@ -351,19 +341,8 @@ bool EngineImpl::retryRestore() {
     return restored;
 }
 
-void EngineImpl::adjustWindow() {
-    const RECT& rect = windowed ? windowedRect : fullScreenRect;
-    SetWindowLongPtrA(window, GWL_STYLE, windowed ? windowedStyle : fullScreenStyle);
-    LONG_PTR extended = GetWindowLongPtrA(window, GWL_EXSTYLE);
-    extended =
-        windowed ? (extended & ~static_cast<LONG_PTR>(WS_EX_TOPMOST)) : (extended | WS_EX_TOPMOST);
-    SetWindowLongPtrA(window, GWL_EXSTYLE, extended);
-    SetWindowPos(window, windowed ? HWND_NOTOPMOST : HWND_TOPMOST, rect.left, rect.top,
-                 rect.right - rect.left, rect.bottom - rect.top, SWP_FRAMECHANGED);
-}
-
 void EngineImpl::resize(int width, int height) {
-    if (parentWindow == nullptr) {
+    if (mainWindow.parent() == nullptr) {
         return;
     }
     windowedPresentation.BackBufferWidth = width;

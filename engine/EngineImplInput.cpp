@@ -42,7 +42,7 @@ void EngineImpl::addInputEvent(int type, int key, int scanCode, int flags, int x
     }
     case EngineEventButtonDown:
         keyTable[slot] |= 1;
-        SetCapture(window);
+        SetCapture(mainWindow.handle());
         captured = true;
         event.key = key;
         event.wheel = 0;
@@ -63,7 +63,7 @@ void EngineImpl::addInputEvent(int type, int key, int scanCode, int flags, int x
         event.key = 0;
         event.wheel = key;
         POINT point = {x, y};
-        ScreenToClient(window, &point);
+        ScreenToClient(mainWindow.handle(), &point);
         x = point.x;
         y = point.y;
         break;
@@ -136,7 +136,7 @@ void EngineImpl::clearInput() {
 void EngineImpl::resetInput() {
     POINT point;
     GetCursorPos(&point);
-    ScreenToClient(window, &point);
+    ScreenToClient(mainWindow.handle(), &point);
     mouseX = static_cast<float>(point.x);
     mouseY = static_cast<float>(point.y);
     ZeroMemory(keyTable, sizeof(keyTable));
@@ -150,9 +150,9 @@ void EngineImpl::updateMouseInside() {
     POINT point;
     GetCursorPos(&point);
     RECT client;
-    GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    mouseInside = PtInRect(&client, point) && WindowFromPoint(point) == window;
+    GetClientRect(mainWindow.handle(), &client);
+    MapWindowPoints(mainWindow.handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    mouseInside = PtInRect(&client, point) && WindowFromPoint(point) == mainWindow.handle();
 }
 
 void EngineImpl::Input_GetMousePosition(float* x, float* y) {
@@ -162,7 +162,7 @@ void EngineImpl::Input_GetMousePosition(float* x, float* y) {
 
 void EngineImpl::Input_SetMousePosition(float x, float y) {
     POINT point = {static_cast<LONG>(x), static_cast<LONG>(y)};
-    ClientToScreen(window, &point);
+    ClientToScreen(mainWindow.handle(), &point);
     SetCursorPos(point.x, point.y);
 }
 

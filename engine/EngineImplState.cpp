@@ -18,7 +18,7 @@ bool sceneOpen(const EngineImpl& engine) {
 void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
     switch (state) {
     case Windowed:
-        if (sceneOpen(*this) || parentWindow != nullptr) {
+        if (sceneOpen(*this) || mainWindow.parent() != nullptr) {
             return;
         }
         if (device == nullptr || value == windowed) {
@@ -30,14 +30,14 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
             return;
         }
         if (windowed) {
-            GetWindowRect(window, &windowedRect);
+            mainWindow.rememberWindowedPlace();
         }
         windowed = value;
         presentation = windowed ? &windowedPresentation : &fullScreenPresentation;
         screenDepth = displayFormatRank(presentation->BackBufferFormat) >= 4 ? 32 : 16;
-        SetWindowLongPtrA(window, GWL_STYLE, windowed ? windowedStyle : fullScreenStyle);
+        mainWindow.setStyle(windowed);
         restoreDevice();
-        adjustWindow();
+        mainWindow.adjust(windowed);
         return;
     case DepthBuffer:
         if (device == nullptr) {
@@ -58,9 +58,9 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
             return;
         }
         soundEnabled = value;
-        if (window != nullptr) {
+        if (mainWindow.handle() != nullptr) {
             if (value) {
-                audio.start(window);
+                audio.start(mainWindow.handle());
             } else {
                 audio.stop();
             }
@@ -123,8 +123,8 @@ void EngineImpl::System_SetCallback(EngineCallbackState state, EngineCallback va
 }
 
 void EngineImpl::System_SetParentWindow(EngineWindowState state, EngineWindow value) {
-    if (state == ParentWindow && window == nullptr) {
-        parentWindow = reinterpret_cast<HWND>(value);
+    if (state == ParentWindow && mainWindow.handle() == nullptr) {
+        mainWindow.setParent(reinterpret_cast<HWND>(value));
     }
 }
 
@@ -195,17 +195,10 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
 void EngineImpl::System_SetText(EngineTextState state, const char* value) {
     switch (state) {
     case IconResource:
-        iconResource = value;
-        if (window != nullptr) {
-            SetClassLongPtrA(window, GCLP_HICON,
-                             reinterpret_cast<LONG_PTR>(LoadIconA(moduleInstance, value)));
-        }
+        mainWindow.setIcon(value);
         return;
     case WindowTitle:
-        enginepaths::copyBounded(windowTitle, sizeof(windowTitle), value != nullptr ? value : "");
-        if (window != nullptr) {
-            SetWindowTextA(window, windowTitle);
-        }
+        mainWindow.setTitle(value);
         return;
     case IniFile:
         resources.setIniFile(value != nullptr ? Data_ResolvePath(value) : nullptr);
@@ -270,9 +263,9 @@ EngineCallback EngineImpl::System_GetCallback(EngineCallbackState state) {
 EngineWindow EngineImpl::System_GetWindow(EngineWindowState state) {
     switch (state) {
     case WindowHandle:
-        return reinterpret_cast<EngineWindow>(window);
+        return reinterpret_cast<EngineWindow>(mainWindow.handle());
     case ParentWindow:
-        return reinterpret_cast<EngineWindow>(parentWindow);
+        return reinterpret_cast<EngineWindow>(mainWindow.parent());
     }
     return nullptr;
 }
@@ -306,9 +299,9 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
 const char* EngineImpl::System_GetText(EngineTextState state) {
     switch (state) {
     case IconResource:
-        return iconResource;
+        return mainWindow.icon();
     case WindowTitle:
-        return windowTitle;
+        return mainWindow.title();
     case IniFile:
         return resources.iniFile();
     case LogFile:

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char windowClassName[] = "ENGINE__WNDCLASS";
-
 EngineImpl* engineInstance = nullptr;
 int engineReferences = 0;
 
@@ -47,7 +45,6 @@ EngineImpl* EngineImpl::instance() {
 }
 
 EngineImpl::EngineImpl() : clock(&systemClock) {
-    moduleInstance = GetModuleHandleA(nullptr);
     cursor = LoadCursorA(nullptr, IDC_ARROW);
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
@@ -59,7 +56,7 @@ void EngineImpl::System_Release() {
     if (--engineReferences > 0) {
         return;
     }
-    if (window != nullptr) {
+    if (mainWindow.handle() != nullptr) {
         System_Shutdown();
     }
     Data_RemoveAllArchives();
@@ -90,7 +87,7 @@ void EngineImpl::System_WriteLog(const char* format, ...) {
 
 bool EngineImpl::System_OpenDocument(const char* path) {
     const HINSTANCE result =
-        ShellExecuteA(window, nullptr, path, nullptr, nullptr, SW_SHOWMAXIMIZED);
+        ShellExecuteA(mainWindow.handle(), nullptr, path, nullptr, nullptr, SW_SHOWMAXIMIZED);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
@@ -127,34 +124,6 @@ void EngineImpl::System_SaveScreenshot(const char* path) {
     }
 }
 
-void EngineImpl::paintBlack() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EndPaint(window, &paint);
-}
-
-void EngineImpl::computeWindowGeometry() {
-    const int frameWidth = GetSystemMetrics(SM_CXFIXEDFRAME);
-    const int frameHeight = GetSystemMetrics(SM_CYFIXEDFRAME);
-    const int width = screenWidth + frameWidth * 2;
-    const int height = screenHeight + frameHeight * 2 + GetSystemMetrics(SM_CYCAPTION);
-    windowedRect.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    windowedRect.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    windowedRect.right = windowedRect.left + width;
-    windowedRect.bottom = windowedRect.top + height;
-    windowedStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    SetRect(&fullScreenRect, 0, 0, screenWidth, screenHeight);
-    fullScreenStyle = WS_POPUP | WS_VISIBLE;
-    if (parentWindow != nullptr) {
-        SetRect(&windowedRect, 0, 0, screenWidth, screenHeight);
-        windowedStyle = WS_CHILD | WS_VISIBLE;
-        windowed = true;
-    }
-}
-
 bool EngineImpl::System_Initiate() {
     System_WriteLog("Engine Started..\n");
     System_WriteLog("Engine version: %X.%X", version >> 8, version & 0xFF);
@@ -162,7 +131,7 @@ bool EngineImpl::System_Initiate() {
     GetLocalTime(&now);
     System_WriteLog("Date: %02d.%02d.%d, %02d:%02d:%02d\n", now.wDay, now.wMonth, now.wYear,
                     now.wHour, now.wMinute, now.wSecond);
-    System_WriteLog("Application: %s", windowTitle);
+    System_WriteLog("Application: %s", mainWindow.title());
 
     const OSVERSIONINFOA os = systemVersion();
     System_WriteLog("OS: Windows %ld.%ld.%ld", static_cast<long>(os.dwMajorVersion),
@@ -178,14 +147,14 @@ bool EngineImpl::System_Initiate() {
         fail("Can't register window class");
         return false;
     }
-    if (createWindow(windowTitle) == nullptr) {
+    if (createWindow(mainWindow.title()) == nullptr) {
         fail("Can't create window");
         return false;
     }
     if (!startDevices()) {
         return false;
     }
-    if (soundEnabled && !audio.start(window)) {
+    if (soundEnabled && !audio.start(mainWindow.handle())) {
         System_Shutdown();
         return false;
     }
@@ -195,38 +164,19 @@ bool EngineImpl::System_Initiate() {
 }
 
 bool EngineImpl::registerWindowClass(WNDPROC procedure) {
-    WNDCLASSA windowClass;
-    ZeroMemory(&windowClass, sizeof(windowClass));
-    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = moduleInstance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hIcon = iconResource != nullptr ? LoadIconA(moduleInstance, iconResource)
-                                                : LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = windowClassName;
-    return RegisterClassA(&windowClass) != 0;
+    return mainWindow.registerClass(procedure);
 }
 
 HWND EngineImpl::createWindow(const char* title) {
-    computeWindowGeometry();
-    if (windowed) {
-        window = CreateWindowExA(0, windowClassName, title, windowedStyle, windowedRect.left,
-                                 windowedRect.top, windowedRect.right - windowedRect.left,
-                                 windowedRect.bottom - windowedRect.top, parentWindow, nullptr,
-                                 moduleInstance, nullptr);
-    } else {
-        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, title, fullScreenStyle, 0, 0, 0, 0,
-                                 nullptr, nullptr, moduleInstance, nullptr);
+    if (mainWindow.computeGeometry(screenWidth, screenHeight)) {
+        windowed = true; // a child window cannot go full screen
     }
-    if (window == nullptr) {
-        UnregisterClassA(windowClassName, moduleInstance);
-    }
-    return window;
+    return mainWindow.create(title, windowed);
 }
 
 bool EngineImpl::startDevices() {
-    paintBlack();
-    ShowWindow(window, SW_SHOW);
+    mainWindow.paintBlack();
+    ShowWindow(mainWindow.handle(), SW_SHOW);
     timeBeginPeriod(1);
     Rand_SetSeed(0);
     powerProbe.start();
@@ -239,7 +189,7 @@ bool EngineImpl::startDevices() {
 }
 
 void EngineImpl::finishStartUp() {
-    paintBlack();
+    mainWindow.paintBlack();
     elapsed.restart();
     lastFrameTick = lastRateTick = clock->now();
     frameCounter = 0;
@@ -256,16 +206,13 @@ void EngineImpl::System_Shutdown() {
     audio.stop();
     releaseGraphics();
     powerProbe.stop();
-    if (window != nullptr) {
-        DestroyWindow(window);
-        window = nullptr;
-    }
-    UnregisterClassA(windowClassName, moduleInstance);
+    mainWindow.destroy();
+    mainWindow.unregisterClass();
     System_WriteLog("The End.");
 }
 
 bool EngineImpl::System_Start() {
-    if (window == nullptr) {
+    if (mainWindow.handle() == nullptr) {
         fail("System_Start: System_Initiate wasn't called");
         return false;
     }
@@ -278,7 +225,7 @@ bool EngineImpl::System_Start() {
     idleAfterFrame = frametiming::IdleRequest();
 
     for (;;) {
-        if (parentWindow == nullptr) {
+        if (mainWindow.parent() == nullptr) {
             MSG message;
             if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (message.message == WM_QUIT) {
@@ -292,7 +239,7 @@ bool EngineImpl::System_Start() {
         updateMouseInside();
         if (!active && !runUnfocused) {
             // Only a message (activation, input, quit) changes anything now.
-            idleFor(parentWindow != nullptr ? 1 : EngineClock::forever);
+            idleFor(mainWindow.parent() != nullptr ? 1 : EngineClock::forever);
             continue;
         }
 
@@ -347,7 +294,7 @@ bool EngineImpl::System_Start() {
             }
             extraDelay = estimator->pace(clock->now() - lastFrameTick, fixedInterval);
         }
-        if (parentWindow != nullptr) {
+        if (mainWindow.parent() != nullptr) {
             break;
         }
         clearInput();
@@ -369,7 +316,7 @@ void EngineImpl::checkDelayedRestore() {
 }
 
 void EngineImpl::idleFor(uint32_t milliseconds) {
-    if (parentWindow != nullptr) {
+    if (mainWindow.parent() != nullptr) {
         clock->sleep(milliseconds == EngineClock::forever ? 1 : milliseconds);
     } else {
         clock->waitForMessage(milliseconds);

@@ -17,6 +17,7 @@
 #include "engine/EngineResourcesWin32.h"
 #include "engine/EngineSoundWin32.h"
 #include "engine/FrameTiming.h"
+#include "engine/MainWindowWin32.h"
 #include "engine/PowerStatusWin32.h"
 
 class FrameRateEstimator;
@@ -218,8 +219,6 @@ public:
     EngineClock& frameClock() { return *clock; }
     void fail(const char* text); // stores the last error and logs it
     void focusChange(bool nowActive);
-    void paintBlack();
-    void computeWindowGeometry();
     // Waits until a message comes or `milliseconds` pass; a child window's
     // messages are its parent's, so it only sleeps.
     void idleFor(uint32_t milliseconds);
@@ -243,7 +242,6 @@ public:
     bool retryRestore();
     bool createDeviceResources();
     void releaseDeviceResources();
-    void adjustWindow();
     void resize(int width, int height);
     void flush(bool endOfScene);
     void applyBlend(int blend);
@@ -252,8 +250,6 @@ public:
     void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
     // identity
-    HINSTANCE moduleInstance;
-    HWND window = nullptr;
     bool active = false;
 
     // callbacks
@@ -267,8 +263,6 @@ public:
     EngineCallback modeSwitchCallback = nullptr;
 
     // window settings
-    const char* iconResource = nullptr;
-    char windowTitle[256] = "Engine";
     int screenWidth = 800, screenHeight = 600, screenDepth = 32;
     bool windowed = false, depthBuffer = false, linearFiltering = true;
 
@@ -278,15 +272,8 @@ public:
     // frame settings
     int frameRate = 0;
     bool hideCursor = true, runUnfocused = false;
-    HWND parentWindow = nullptr;
     HCURSOR cursor;
     bool clampTextures = false;
-
-    // window geometry
-    RECT windowedRect = {0, 0, 0, 0};
-    LONG windowedStyle = 0;
-    RECT fullScreenRect = {0, 0, 0, 0};
-    LONG fullScreenStyle = 0;
 
     // graphics
     D3DPRESENT_PARAMETERS* presentation = nullptr;
@@ -355,4 +342,5 @@ private:
     EngineResources resources{engineLog};
     EngineSound audio{engineLog, resources};
     PowerStatusProbe powerProbe;
+    MainWindow mainWindow;
 };

@@ -87,7 +87,7 @@ LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 renderCallback();
             }
         } else {
-            paintBlack();
+            mainWindow.paintBlack();
         }
         break;
 
