@@ -49,7 +49,6 @@ EngineImpl* EngineImpl::instance() {
 
 EngineImpl::EngineImpl() : clock(&systemClock) {
     moduleInstance = GetModuleHandleA(nullptr);
-    cursor = LoadCursorA(nullptr, IDC_ARROW);
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));

@@ -12,6 +12,7 @@
 #include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
+#include "engine/EngineInputWin32.h"
 #include "engine/EnginePaths.h"
 #include "engine/FrameTiming.h"
 
@@ -32,11 +33,6 @@ struct EngineTextureEntry {
     IDirect3DTexture8* texture;
     int sourceWidth, sourceHeight; // the image file's own size
     EngineTextureEntry* next;
-};
-
-struct EngineEventEntry {
-    EngineEvent event;
-    EngineEventEntry* next;
 };
 
 struct EnginePack {
@@ -241,11 +237,8 @@ public:
     // The display's refresh rate, for the pacing of FrameRate -1.
     void readRefreshRate();
 
-    // Input internals
-    void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
-    void clearInput();
-    void resetInput();
-    void updateMouseInside();
+    // Input: filled by the window procedure, used up by each frame.
+    EngineInputWin32& input() { return userInput; }
 
     // Graphics internals
     bool initGraphics();
@@ -310,7 +303,6 @@ public:
     int frameRate = 0;
     bool hideCursor = true, runUnfocused = false;
     HWND parentWindow = nullptr;
-    HCURSOR cursor;
     bool clampTextures = false;
 
     // power
@@ -363,13 +355,6 @@ public:
     EngineStreamEntry* streams = nullptr;
     SoundLibrary* sound = nullptr; // entry points, valid while the library is loaded
 
-    // input
-    int lastKey = 0, lastChar = 0, wheel = 0;
-    float mouseX = 0.0f, mouseY = 0.0f;
-    bool mouseInside = false, captured = false;
-    unsigned char keyTable[256] = {};
-    EngineEventEntry* eventQueue = nullptr;
-
     // data files
     char pathResult[enginepaths::maxPath] = "";
     EnginePack* packs = nullptr;
@@ -398,5 +383,11 @@ public:
 
 private:
     ~EngineImpl() = default;
+    void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
+    void clearInput();
+    void resetInput();
+    void updateMouseInside();
+
     EngineClock* clock;
+    EngineInputWin32 userInput;
 };
