@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-#include "engine/FrameRateEstimator.h"
-#include "engine/FrameTiming.h"
 #include "engine/SystemLibraryWin32.h"
 #include "engine/SystemVersionWin32.h"
 #include "engine/d3dx/D3dx8.h"
@@ -47,7 +45,7 @@ EngineImpl* EngineImpl::instance() {
     return engineInstance;
 }
 
-EngineImpl::EngineImpl() : clock(&systemClock) {
+EngineImpl::EngineImpl() : clock(systemClock) {
     moduleInstance = GetModuleHandleA(nullptr);
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
@@ -73,14 +71,8 @@ void EngineImpl::System_Release() {
         System_Shutdown();
     }
     Data_RemoveAllArchives();
-    delete estimator;
-    estimator = nullptr;
     engineInstance = nullptr;
     delete this;
-}
-
-void EngineImpl::setClock(EngineClock* replacement) {
-    clock = replacement != nullptr ? replacement : &systemClock;
 }
 
 void EngineImpl::fail(const char* text) {
@@ -264,11 +256,7 @@ bool EngineImpl::startDevices() {
 
 void EngineImpl::finishStartUp() {
     paintBlack();
-    elapsed.restart();
-    lastFrameTick = lastRateTick = clock->now();
-    frameCounter = 0;
-    lastRawStep = 0;
-    framesPerSecond = 0;
+    clock.restart();
     startNesting = 0;
 }
 
@@ -306,7 +294,7 @@ bool EngineImpl::System_Start() {
     }
     ++startNesting;
     active = true;
-    idleAfterFrame = frametiming::IdleRequest();
+    clock.loopStarted();
 
     for (;;) {
         if (parentWindow == nullptr) {
@@ -316,68 +304,35 @@ bool EngineImpl::System_Start() {
                     break;
                 }
                 DispatchMessageA(&message);
-                messageSinceFrame = true;
+                clock.messageArrived();
                 continue;
             }
         }
         updateMouseInside();
         if (!active && !runUnfocused) {
             // Only a message (activation, input, quit) changes anything now.
-            idleFor(parentWindow != nullptr ? 1 : EngineClock::forever);
+            clock.idle(EngineClock::forever, parentWindow != nullptr);
             continue;
         }
 
-        const uint32_t now = clock->now();
-        const uint32_t rawStep = now - lastFrameTick;
-        uint32_t wait = frametiming::idleLeft(idleAfterFrame, now, messageSinceFrame);
-        if (wait == 0 && fixedInterval != 0) {
-            if (!frametiming::frameDue(rawStep, fixedInterval, extraDelay)) {
-                if (frametiming::shouldIdle(rawStep, fixedInterval)) {
-                    clock->sleep(1);
-                }
-                checkDelayedRestore();
-                continue;
-            }
-        } else if (wait == 0) {
-            // -1 follows the display; 0 only needs the timer to move on.
-            wait = frameRate < 0 ? displayPacer.waitAt(now) : (rawStep < 1 ? 1u : 0u);
-        }
-        if (wait > 0) {
-            idleFor(wait);
+        const uint32_t now = clock.now();
+        const FrameClock::Step step = clock.next(now);
+        if (step.kind != FrameClock::Step::Frame) {
+            clock.waitOut(step, parentWindow != nullptr);
             checkDelayedRestore();
             continue;
         }
-        lastRawStep = rawStep;
-
-        frameStep = elapsed.advance(rawStep, fixedInterval);
-
-        const uint32_t frameTick = clock->now();
-        lastFrameTick = frameTick;
-        displayPacer.frameBegan(frameTick);
-        if (frameTick - lastRateTick > 1000) {
-            framesPerSecond = frameCounter;
-            frameCounter = 0;
-            lastRateTick = frameTick;
+        const FrameClock::FrameStart frame = clock.beginFrame(now);
+        if (frame.secondPassed) {
             probePowerStatus();
-        } else {
-            ++frameCounter;
         }
-
-        frameWait = 0;
-        messageSinceFrame = false;
         if (frameCallback()) {
             break;
         }
         if (renderCallback != nullptr) {
             renderCallback();
         }
-        idleAfterFrame = frametiming::idleRequestFor(frameWait, frameTick);
-        if (framePacing) {
-            if (estimator == nullptr) {
-                estimator = new FrameRateEstimator();
-            }
-            extraDelay = estimator->pace(clock->now() - lastFrameTick, fixedInterval);
-        }
+        clock.endFrame(frame.tick);
         if (parentWindow != nullptr) {
             break;
         }
@@ -399,24 +354,16 @@ void EngineImpl::checkDelayedRestore() {
     }
 }
 
-void EngineImpl::idleFor(uint32_t milliseconds) {
-    if (parentWindow != nullptr) {
-        clock->sleep(milliseconds == EngineClock::forever ? 1 : milliseconds);
-    } else {
-        clock->waitForMessage(milliseconds);
-    }
-}
-
 float EngineImpl::Clock_GetTime() {
-    return elapsed.seconds();
+    return clock.seconds();
 }
 
 float EngineImpl::Clock_GetFrameTime() {
-    return frameStep;
+    return clock.frameStep();
 }
 
 int EngineImpl::Clock_GetFrameRate() {
-    return framesPerSecond;
+    return clock.framesPerSecond();
 }
 
 void EngineImpl::setUpPowerStatus() {

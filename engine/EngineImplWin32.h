@@ -14,9 +14,7 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineInputWin32.h"
 #include "engine/EnginePaths.h"
-#include "engine/FrameTiming.h"
-
-class FrameRateEstimator;
+#include "engine/FrameClock.h"
 
 void setIdentity(D3DMATRIX& matrix);
 struct SoundLibrary;
@@ -197,6 +195,8 @@ public:
     bool toggleFullScreen();
     // Full screen comes back a second after the window is active again.
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
+    // Arranges the toggle to run once the running time reaches `seconds`.
+    void restoreFullScreenAt(float seconds) { restoreDeadline = seconds; }
 
     EngineDrawStats drawStats() const {
         return {drawCallCount, presentCount, readBackCount, lastDrawPrimitiveCount};
@@ -211,7 +211,6 @@ public:
     bool soundLoaded() const { return soundLibrary != nullptr; }
     bool isSilent() const { return silent; } // sound is on but has no output device
     bool keepsStreamData() const { return streams != nullptr; }
-    uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
     unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
     float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
@@ -219,9 +218,8 @@ public:
     // System internals
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam);
-    // Replaces the frame loop's clock (null: the system timer); not owned.
-    void setClock(EngineClock* replacement);
-    EngineClock& frameClock() { return *clock; }
+    // The frame loop's time; its clock can be replaced (tests).
+    FrameClock& frameClock() { return clock; }
     void fail(const char* text); // stores the last error and logs it
     void writeLogV(const char* format, va_list arguments);
     void focusChange(bool nowActive);
@@ -229,9 +227,6 @@ public:
     void probePowerStatus();
     void paintBlack();
     void computeWindowGeometry();
-    // Waits until a message comes or `milliseconds` pass; a child window's
-    // messages are its parent's, so it only sleeps.
-    void idleFor(uint32_t milliseconds);
     // Runs the windowed/full-screen toggle once the restore deadline passed.
     void checkDelayedRestore();
     // The display's refresh rate, for the pacing of FrameRate -1.
@@ -361,26 +356,6 @@ public:
     HANDLE search = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAA searchRecord;
 
-    // clock
-    frametiming::ElapsedClock elapsed; // Clock_GetTime
-    float frameStep = 0.0f;
-    uint32_t fixedInterval = 0;
-    int framesPerSecond = 0;
-    uint32_t lastFrameTick = 0, lastRateTick = 0, lastRawStep = 0;
-    int frameCounter = 0;
-    frametiming::DisplayPacer displayPacer;
-    int frameWait = 0;                       // FrameWait as set during the current frame
-    frametiming::IdleRequest idleAfterFrame; // what the last frame asked for
-    bool messageSinceFrame = false;
-
-    // pacing
-    bool framePacing = false;
-    uint32_t extraDelay = 0;
-    int startNesting = 0;
-    bool restoreFullScreenPending = false;
-    float restoreDeadline = -1.0f;
-    FrameRateEstimator* estimator = nullptr;
-
 private:
     ~EngineImpl() = default;
     void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
@@ -388,6 +363,9 @@ private:
     void resetInput();
     void updateMouseInside();
 
-    EngineClock* clock;
+    FrameClock clock;
     EngineInputWin32 userInput;
+    int startNesting = 0; // System_Start calls in progress
+    bool restoreFullScreenPending = false;
+    float restoreDeadline = -1.0f; // running time at which the toggle runs; -1: none
 };

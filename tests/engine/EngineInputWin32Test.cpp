@@ -163,10 +163,10 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     engine->System_SetCallback(FocusLostCallback, onFocusLost);
     engine->System_SetCallback(FocusGainedCallback, onFocusGained);
     focusLost = focusGained = 0;
-    engine->elapsed = frametiming::ElapsedClock(5000);
+    engine->frameClock().setRunningTime(5000);
 
     // Not pending: activation clears any deadline.
-    engine->restoreDeadline = 3.0f;
+    engine->restoreFullScreenAt(3.0f);
     send(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(engine->isActive());
     EXPECT_EQ(1, focusLost);
