@@ -27,7 +27,7 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
         return false;
     }
     if (level == D3DERR_DEVICENOTRESET) {
-        if (!deviceRecovery.mayTry(clock->now())) {
+        if (!deviceRecovery.mayTry(clock.now())) {
             return false;
         }
         if (windowed) {
@@ -108,7 +108,7 @@ void EngineImpl::Gfx_EndScene() {
     flush(true);
     device->EndScene();
     const ph::StageTimer timer(ph::Stage::Present);
-    if (screenSurface != nullptr && frameWait == 0) {
+    if (screenSurface != nullptr && clock.frameWait() == 0) {
         // Reading the surface back makes the driver finish the frame before
         // presenting, so that frames drawn back to back never queue up ahead
         // of the display. A frame after which the loop idles (FrameWait) has

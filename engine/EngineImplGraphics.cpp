@@ -177,7 +177,7 @@ bool EngineImpl::initGraphics() {
 void EngineImpl::readRefreshRate() {
     D3DDISPLAYMODE mode;
     const bool known = device != nullptr && SUCCEEDED(device->GetDisplayMode(&mode));
-    displayPacer.setRefreshRate(known ? static_cast<int>(mode.RefreshRate) : 0);
+    clock.setRefreshRate(known ? static_cast<int>(mode.RefreshRate) : 0);
 }
 
 void EngineImpl::setProjection(int width, int height) {
@@ -332,7 +332,7 @@ bool EngineImpl::restoreDevice() {
 }
 
 bool EngineImpl::retryRestore() {
-    const uint32_t now = clock->now();
+    const uint32_t now = clock.now();
     if (!deviceRecovery.mayTry(now)) {
         return false;
     }

@@ -63,7 +63,7 @@ const char* EngineImpl::Settings_ReadString(const char* section, const char* key
 }
 
 void EngineImpl::Rand_SetSeed(int seed) {
-    const uint32_t state = seed != 0 ? static_cast<uint32_t>(seed) : clock->now();
+    const uint32_t state = seed != 0 ? static_cast<uint32_t>(seed) : clock.now();
     srand(state);
     enginerandom::setState(state);
 }

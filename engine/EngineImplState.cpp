@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/DisplayModes.h"
-#include "engine/FrameTiming.h"
 
 namespace {
 
@@ -85,10 +84,7 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
         }
         return;
     case FramePacing:
-        framePacing = value;
-        if (!value) {
-            extraDelay = 0;
-        }
+        clock.setPacing(value);
         return;
     }
 }
@@ -178,16 +174,15 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
             restoreDevice();
         }
         frameRate = value;
-        fixedInterval = frametiming::fixedIntervalFor(value);
+        clock.setFrameRate(value);
         return;
     case PowerStatus:
         return;
     case FrameWait:
-        frameWait = value;
         // Set between frames (a window procedure while the loop idles), it
         // replaces the wait in progress at once; the loop reads it after
         // every wake, sent messages included.
-        idleAfterFrame = frametiming::idleRequestFor(value, lastFrameTick);
+        clock.setFrameWait(value);
         return;
     }
 }
@@ -291,7 +286,7 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
     case PowerStatus:
         return powerProbe.status();
     case FrameWait:
-        return frameWait;
+        return clock.frameWait();
     }
     return 0;
 }

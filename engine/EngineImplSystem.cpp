@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-#include "engine/FrameRateEstimator.h"
-#include "engine/FrameTiming.h"
 #include "engine/SystemVersionWin32.h"
 #include "engine/d3dx/D3dx8.h"
 
@@ -44,8 +42,7 @@ EngineImpl* EngineImpl::instance() {
     return engineInstance;
 }
 
-EngineImpl::EngineImpl() : clock(&systemClock) {
-    cursor = LoadCursorA(nullptr, IDC_ARROW);
+EngineImpl::EngineImpl() : clock(systemClock) {
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));
@@ -60,14 +57,8 @@ void EngineImpl::System_Release() {
         System_Shutdown();
     }
     Data_RemoveAllArchives();
-    delete estimator;
-    estimator = nullptr;
     engineInstance = nullptr;
     delete this;
-}
-
-void EngineImpl::setClock(EngineClock* replacement) {
-    clock = replacement != nullptr ? replacement : &systemClock;
 }
 
 void EngineImpl::fail(const char* text) {
@@ -190,11 +181,7 @@ bool EngineImpl::startDevices() {
 
 void EngineImpl::finishStartUp() {
     mainWindow.paintBlack();
-    elapsed.restart();
-    lastFrameTick = lastRateTick = clock->now();
-    frameCounter = 0;
-    lastRawStep = 0;
-    framesPerSecond = 0;
+    clock.restart();
     startNesting = 0;
 }
 
@@ -222,7 +209,7 @@ bool EngineImpl::System_Start() {
     }
     ++startNesting;
     active = true;
-    idleAfterFrame = frametiming::IdleRequest();
+    clock.loopStarted();
 
     for (;;) {
         if (mainWindow.parent() == nullptr) {
@@ -232,68 +219,35 @@ bool EngineImpl::System_Start() {
                     break;
                 }
                 DispatchMessageA(&message);
-                messageSinceFrame = true;
+                clock.messageArrived();
                 continue;
             }
         }
         updateMouseInside();
         if (!active && !runUnfocused) {
             // Only a message (activation, input, quit) changes anything now.
-            idleFor(mainWindow.parent() != nullptr ? 1 : EngineClock::forever);
+            clock.idle(EngineClock::forever, mainWindow.parent() != nullptr);
             continue;
         }
 
-        const uint32_t now = clock->now();
-        const uint32_t rawStep = now - lastFrameTick;
-        uint32_t wait = frametiming::idleLeft(idleAfterFrame, now, messageSinceFrame);
-        if (wait == 0 && fixedInterval != 0) {
-            if (!frametiming::frameDue(rawStep, fixedInterval, extraDelay)) {
-                if (frametiming::shouldIdle(rawStep, fixedInterval)) {
-                    clock->sleep(1);
-                }
-                checkDelayedRestore();
-                continue;
-            }
-        } else if (wait == 0) {
-            // -1 follows the display; 0 only needs the timer to move on.
-            wait = frameRate < 0 ? displayPacer.waitAt(now) : (rawStep < 1 ? 1u : 0u);
-        }
-        if (wait > 0) {
-            idleFor(wait);
+        const uint32_t now = clock.now();
+        const FrameClock::Step step = clock.next(now);
+        if (step.kind != FrameClock::Step::Frame) {
+            clock.waitOut(step, mainWindow.parent() != nullptr);
             checkDelayedRestore();
             continue;
         }
-        lastRawStep = rawStep;
-
-        frameStep = elapsed.advance(rawStep, fixedInterval);
-
-        const uint32_t frameTick = clock->now();
-        lastFrameTick = frameTick;
-        displayPacer.frameBegan(frameTick);
-        if (frameTick - lastRateTick > 1000) {
-            framesPerSecond = frameCounter;
-            frameCounter = 0;
-            lastRateTick = frameTick;
+        const FrameClock::FrameStart frame = clock.beginFrame(now);
+        if (frame.secondPassed) {
             powerProbe.probe();
-        } else {
-            ++frameCounter;
         }
-
-        frameWait = 0;
-        messageSinceFrame = false;
         if (frameCallback()) {
             break;
         }
         if (renderCallback != nullptr) {
             renderCallback();
         }
-        idleAfterFrame = frametiming::idleRequestFor(frameWait, frameTick);
-        if (framePacing) {
-            if (estimator == nullptr) {
-                estimator = new FrameRateEstimator();
-            }
-            extraDelay = estimator->pace(clock->now() - lastFrameTick, fixedInterval);
-        }
+        clock.endFrame(frame.tick);
         if (mainWindow.parent() != nullptr) {
             break;
         }
@@ -315,24 +269,16 @@ void EngineImpl::checkDelayedRestore() {
     }
 }
 
-void EngineImpl::idleFor(uint32_t milliseconds) {
-    if (mainWindow.parent() != nullptr) {
-        clock->sleep(milliseconds == EngineClock::forever ? 1 : milliseconds);
-    } else {
-        clock->waitForMessage(milliseconds);
-    }
-}
-
 float EngineImpl::Clock_GetTime() {
-    return elapsed.seconds();
+    return clock.seconds();
 }
 
 float EngineImpl::Clock_GetFrameTime() {
-    return frameStep;
+    return clock.frameStep();
 }
 
 int EngineImpl::Clock_GetFrameRate() {
-    return framesPerSecond;
+    return clock.framesPerSecond();
 }
 
 void EngineImpl::focusChange(bool nowActive) {

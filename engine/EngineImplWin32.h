@@ -12,15 +12,14 @@
 #include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
+#include "engine/EngineInputWin32.h"
 #include "engine/EngineLog.h"
 #include "engine/EnginePaths.h"
 #include "engine/EngineResourcesWin32.h"
 #include "engine/EngineSoundWin32.h"
-#include "engine/FrameTiming.h"
+#include "engine/FrameClock.h"
 #include "engine/MainWindowWin32.h"
 #include "engine/PowerStatusWin32.h"
-
-class FrameRateEstimator;
 
 void setIdentity(D3DMATRIX& matrix);
 
@@ -36,11 +35,6 @@ struct EngineTextureEntry {
     IDirect3DTexture8* texture;
     int sourceWidth, sourceHeight; // the image file's own size
     EngineTextureEntry* next;
-};
-
-struct EngineEventEntry {
-    EngineEvent event;
-    EngineEventEntry* next;
 };
 
 // What the device was asked to do, so batching and presenting can be observed.
@@ -193,6 +187,8 @@ public:
     bool toggleFullScreen();
     // Full screen comes back a second after the window is active again.
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
+    // Arranges the toggle to run once the running time reaches `seconds`.
+    void restoreFullScreenAt(float seconds) { restoreDeadline = seconds; }
 
     EngineDrawStats drawStats() const {
         return {drawCallCount, presentCount, readBackCount, lastDrawPrimitiveCount};
@@ -206,7 +202,6 @@ public:
 
     const EngineSound& sound() const { return audio; }
     const PowerStatusProbe& power() const { return powerProbe; }
-    uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
     unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
     float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
@@ -214,24 +209,17 @@ public:
     // System internals
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam);
-    // Replaces the frame loop's clock (null: the system timer); not owned.
-    void setClock(EngineClock* replacement);
-    EngineClock& frameClock() { return *clock; }
+    // The frame loop's time; its clock can be replaced (tests).
+    FrameClock& frameClock() { return clock; }
     void fail(const char* text); // stores the last error and logs it
     void focusChange(bool nowActive);
-    // Waits until a message comes or `milliseconds` pass; a child window's
-    // messages are its parent's, so it only sleeps.
-    void idleFor(uint32_t milliseconds);
     // Runs the windowed/full-screen toggle once the restore deadline passed.
     void checkDelayedRestore();
     // The display's refresh rate, for the pacing of FrameRate -1.
     void readRefreshRate();
 
-    // Input internals
-    void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
-    void clearInput();
-    void resetInput();
-    void updateMouseInside();
+    // Input: filled by the window procedure, used up by each frame.
+    EngineInputWin32& input() { return userInput; }
 
     // Graphics internals
     bool initGraphics();
@@ -272,7 +260,6 @@ public:
     // frame settings
     int frameRate = 0;
     bool hideCursor = true, runUnfocused = false;
-    HCURSOR cursor;
     bool clampTextures = false;
 
     // graphics
@@ -308,39 +295,21 @@ public:
     unsigned readBackCount = 0; // frames finished by reading the back buffer
     UINT lastDrawPrimitiveCount = 0;
 
-    // input
-    int lastKey = 0, lastChar = 0, wheel = 0;
-    float mouseX = 0.0f, mouseY = 0.0f;
-    bool mouseInside = false, captured = false;
-    unsigned char keyTable[256] = {};
-    EngineEventEntry* eventQueue = nullptr;
-
-    // clock
-    frametiming::ElapsedClock elapsed; // Clock_GetTime
-    float frameStep = 0.0f;
-    uint32_t fixedInterval = 0;
-    int framesPerSecond = 0;
-    uint32_t lastFrameTick = 0, lastRateTick = 0, lastRawStep = 0;
-    int frameCounter = 0;
-    frametiming::DisplayPacer displayPacer;
-    int frameWait = 0;                       // FrameWait as set during the current frame
-    frametiming::IdleRequest idleAfterFrame; // what the last frame asked for
-    bool messageSinceFrame = false;
-
-    // pacing
-    bool framePacing = false;
-    uint32_t extraDelay = 0;
-    int startNesting = 0;
-    bool restoreFullScreenPending = false;
-    float restoreDeadline = -1.0f;
-    FrameRateEstimator* estimator = nullptr;
-
 private:
     ~EngineImpl() = default;
-    EngineClock* clock;
+    void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
+    void clearInput();
+    void resetInput();
+    void updateMouseInside();
+
     EngineLog engineLog;
     EngineResources resources{engineLog};
     EngineSound audio{engineLog, resources};
     PowerStatusProbe powerProbe;
     MainWindow mainWindow;
+    FrameClock clock;
+    EngineInputWin32 userInput;
+    int startNesting = 0; // System_Start calls in progress
+    bool restoreFullScreenPending = false;
+    float restoreDeadline = -1.0f; // running time at which the toggle runs; -1: none
 };

@@ -93,9 +93,9 @@ LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
 
     case WM_SETCURSOR:
         if (active && LOWORD(lparam) == HTCLIENT && hideCursor) {
-            SetCursor(nullptr);
+            userInput.showCursor(true);
         } else {
-            SetCursor(cursor);
+            userInput.showCursor(false);
         }
         return 0;
 

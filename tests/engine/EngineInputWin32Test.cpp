@@ -163,10 +163,10 @@ TEST_F(EngineWindowProcedureWin32, ActivationRunsFocusChangesAndTheDelayedRestor
     engine->System_SetCallback(FocusLostCallback, onFocusLost);
     engine->System_SetCallback(FocusGainedCallback, onFocusGained);
     focusLost = focusGained = 0;
-    engine->elapsed = frametiming::ElapsedClock(5000);
+    engine->frameClock().setRunningTime(5000);
 
     // Not pending: activation clears any deadline.
-    engine->restoreDeadline = 3.0f;
+    engine->restoreFullScreenAt(3.0f);
     send(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(engine->isActive());
     EXPECT_EQ(1, focusLost);
@@ -240,7 +240,7 @@ TEST_F(EngineInputWin32, KeyTableLastKeyAndCharacter) {
     EXPECT_EQ('c', popped[2].chr);
 
     // An auto-repeat alone does not count as a press.
-    engine->clearInput();
+    engine->input().clearFrame();
     send(WM_KEYDOWN, 'A', 0x401E0001);
     EXPECT_FALSE(engine->Input_WasPressed('A'));
     EXPECT_EQ('A', engine->Input_LastKey());
@@ -282,7 +282,7 @@ TEST_F(EngineInputWin32, WheelNotchesAddUpUntilTheFrameEnds) {
     EXPECT_EQ(2, engine->Input_GetWheel());
     EXPECT_EQ(2u, events().size());
     send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
-    engine->clearInput();
+    engine->input().clearFrame();
     EXPECT_EQ(0, engine->Input_GetWheel());
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(0, engine->Input_LastKey());
@@ -308,7 +308,7 @@ TEST_F(EngineInputWin32, KeyNamesCursorAndMousePosition) {
     GetCursorPos(&cursorAt);
     EXPECT_EQ(expected.x, cursorAt.x);
     EXPECT_EQ(expected.y, cursorAt.y);
-    engine->updateMouseInside();
+    engine->input().updateMouseInside(engineWindow());
     EXPECT_EQ(WindowFromPoint(cursorAt) == engineWindow(), engine->Input_IsMouseInside());
 }
 

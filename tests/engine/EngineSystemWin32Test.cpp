@@ -58,10 +58,9 @@ TEST_F(EngineStateWin32, AcquireSharesOneInstanceUntilTheLastRelease) {
 TEST_F(EngineStateWin32, WriteOnlyAndReadOnlyStates) {
     engine->System_SetFlag(FramePacing, true);
     EXPECT_FALSE(engine->System_GetFlag(FramePacing));
-    EXPECT_TRUE(engine->framePacing);
-    engine->extraDelay = 5;
+    EXPECT_TRUE(engine->frameClock().pacing());
     engine->System_SetFlag(FramePacing, false);
-    EXPECT_EQ(0u, engine->extraDelay);
+    EXPECT_FALSE(engine->frameClock().pacing());
 
     const EngineCallbackState writeOnly[] = {DeviceRestoredCallback, ModeSwitchedCallback,
                                              ModeSwitchCallback};
@@ -91,7 +90,7 @@ TEST_F(EngineStateWin32, FrameRateSetsTheFixedInterval) {
     for (const Case& c : cases) {
         engine->System_SetNumber(FrameRate, c.rate);
         EXPECT_EQ(c.rate, engine->System_GetNumber(FrameRate));
-        EXPECT_EQ(c.interval, engine->frameInterval()) << c.rate;
+        EXPECT_EQ(c.interval, engine->frameClock().fixedInterval()) << c.rate;
     }
 }
 
@@ -185,7 +184,7 @@ TEST_F(EngineStateWin32, VerticalSyncSwitchesTheSwapEffects) {
     engine->System_SetNumber(FrameRate, 60);
     EXPECT_EQ(D3DSWAPEFFECT_COPY, engine->presentationFor(true).SwapEffect);
     EXPECT_EQ(D3DSWAPEFFECT_FLIP, engine->presentationFor(false).SwapEffect);
-    EXPECT_EQ(16u, engine->frameInterval());
+    EXPECT_EQ(16u, engine->frameClock().fixedInterval());
     EXPECT_EQ(2, deviceRestores);
     engine->System_SetNumber(FrameRate, 30); // same sign: no reset
     EXPECT_EQ(2, deviceRestores);
@@ -380,8 +379,8 @@ TEST_F(EngineLoopTimingWin32, FramePacingSettlesAtThirteenMilliseconds) {
     frameCost = 30;
     clock.time += 30;
     runFrames(1500);
-    EXPECT_EQ(13u, engine->extraDelay);
-    ASSERT_NE(nullptr, engine->estimator);
+    EXPECT_EQ(13u, engine->frameClock().extraDelay());
+    ASSERT_NE(nullptr, engine->frameClock().estimator());
 }
 
 TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) {
@@ -430,7 +429,7 @@ TEST_F(EngineLoopTimingWin32, DisplayPacedFramesStartOneRefreshPeriodApart) {
     engine->System_SetNumber(FrameRate, -1);
     ASSERT_TRUE(initiate());
     settleWindowMessages();
-    const int rate = engine->displayPacer.refreshRate();
+    const int rate = engine->frameClock().refreshRate();
     ASSERT_GT(rate, 0);
     frameCost = 2; // a present that returns at once
     clock.time += 1;
@@ -449,10 +448,10 @@ TEST_F(EngineLoopTimingWin32, DisplayPacedFramesStartOneRefreshPeriodApart) {
 TEST_F(EngineLoopTimingWin32, DisplayChangeRereadsTheRefreshRate) {
     engine->System_SetNumber(FrameRate, -1);
     ASSERT_TRUE(initiate());
-    const int rate = engine->displayPacer.refreshRate();
-    engine->displayPacer.setRefreshRate(rate == 144 ? 75 : 144); // what the display ran at before
+    const int rate = engine->frameClock().refreshRate();
+    engine->frameClock().setRefreshRate(rate == 144 ? 75 : 144); // what the display ran at before
     SendMessageA(engineWindow(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
-    EXPECT_EQ(rate, engine->displayPacer.refreshRate());
+    EXPECT_EQ(rate, engine->frameClock().refreshRate());
 }
 
 TEST_F(EngineLoopTimingWin32, FrameWaitHoldsTheNextFrameBackUntilItsTime) {
@@ -497,7 +496,7 @@ TEST_F(EngineLoopTimingWin32, DelayedRestoreRunsTheToggleOnceItsDeadlinePasses) 
     engine->System_SetCallback(ModeSwitchCallback, refuseModeSwitch);
     modeSwitchCalls = 0;
     engine->restoreFullScreenLater();
-    engine->restoreDeadline = 0.05f;
+    engine->restoreFullScreenAt(0.05f);
     frameCost = 20;
     clock.time += 20;
     runFrames(5);

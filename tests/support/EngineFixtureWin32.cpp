@@ -10,7 +10,7 @@ namespace enginetest {
 void EngineWin32Test::SetUp() {
     ASSERT_EQ(nullptr, EngineImpl::instance()) << "an earlier test kept the engine";
     engine = static_cast<EngineImpl*>(AcquireEngine());
-    engine->setClock(&clock);
+    engine->frameClock().setClock(&clock);
     std::string directory = folder.path();
     for (char& c : directory) {
         if (c == '/') {
