@@ -33,6 +33,13 @@ template <class T> void releaseAndClear(T*& object) {
 
 } // namespace
 
+void EngineImpl::log(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeLogV(format, arguments);
+    va_end(arguments);
+}
+
 void setIdentity(D3DMATRIX& matrix) {
     ZeroMemory(&matrix, sizeof(matrix));
     matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
@@ -173,7 +180,6 @@ bool EngineImpl::initGraphics() {
                     displayFormatName(bestFullScreenFormat));
 
     lockedVertices = nullptr;
-    textures = nullptr;
     setProjection(screenWidth, screenHeight);
     setIdentity(viewMatrix);
 
@@ -214,18 +220,7 @@ bool EngineImpl::createDeviceResources() {
         screenDepthSurface = nullptr;
     }
 
-    for (EngineTarget* target = targets; target != nullptr; target = target->next) {
-        if (FAILED(device->CreateTexture(target->width, target->height, 1, D3DUSAGE_RENDERTARGET,
-                                         presentation->BackBufferFormat, D3DPOOL_DEFAULT,
-                                         &target->texture))) {
-            target->texture = nullptr;
-        }
-        if (target->withDepth &&
-            FAILED(device->CreateDepthStencilSurface(target->width, target->height, D3DFMT_D16,
-                                                     D3DMULTISAMPLE_NONE, &target->depth))) {
-            target->depth = nullptr;
-        }
-    }
+    textures().createTargetSurfaces(device, presentation->BackBufferFormat);
 
     if (FAILED(device->CreateVertexBuffer(vertexCapacity * sizeof(EngineVertex), D3DUSAGE_WRITEONLY,
                                           vertexFormat, D3DPOOL_DEFAULT, &vertexBuffer))) {
@@ -306,10 +301,7 @@ void EngineImpl::releaseDeviceResources() {
     releaseAndClear(screenSurface);
     releaseAndClear(screenDepthSurface);
     // Target records stay: the next resource creation gives them new surfaces.
-    for (EngineTarget* target = targets; target != nullptr; target = target->next) {
-        releaseAndClear(target->texture);
-        releaseAndClear(target->depth);
-    }
+    textures().releaseTargetSurfaces();
     if (indexBuffer != nullptr) {
         device->SetIndices(nullptr, 0);
         releaseAndClear(indexBuffer);
@@ -375,17 +367,13 @@ void EngineImpl::resize(int width, int height) {
 }
 
 void EngineImpl::releaseGraphics() {
-    while (textures != nullptr) {
-        Gfx_FreeTexture(reinterpret_cast<EngineTexture>(textures->texture));
+    while (const EngineTexture texture = textures().anyLoaded()) {
+        Gfx_FreeTexture(texture);
     }
     if (device != nullptr) {
         releaseDeviceResources();
     }
-    while (targets != nullptr) {
-        EngineTarget* next = targets->next;
-        delete targets;
-        targets = next;
-    }
+    textures().deleteTargets();
     currentTarget = nullptr;
     targetStateKnown = false;
     boundTexture = nullptr;

@@ -50,6 +50,8 @@ EngineImpl* EngineImpl::instance() {
 EngineImpl::EngineImpl() : clock(&systemClock) {
     moduleInstance = GetModuleHandleA(nullptr);
     cursor = LoadCursorA(nullptr, IDC_ARROW);
+    GraphicsReport& report = *this;
+    textureRegistry = std::make_unique<TextureRegistryDX8>(report);
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));

@@ -8,31 +8,20 @@
 #include <d3d8.h>
 
 #include <cstdarg>
+#include <memory>
 
 #include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/EnginePaths.h"
 #include "engine/FrameTiming.h"
+#include "engine/GraphicsReport.h"
+#include "engine/TextureRegistryDX8.h"
 
 class FrameRateEstimator;
 
 void setIdentity(D3DMATRIX& matrix);
 struct SoundLibrary;
-
-struct EngineTarget {
-    int width, height; // the surface size actually obtained
-    IDirect3DTexture8* texture;
-    IDirect3DSurface8* depth; // null unless requested (or while the device is being restored)
-    bool withDepth;
-    EngineTarget* next;
-};
-
-struct EngineTextureEntry {
-    IDirect3DTexture8* texture;
-    int sourceWidth, sourceHeight; // the image file's own size
-    EngineTextureEntry* next;
-};
 
 struct EngineEventEntry {
     EngineEvent event;
@@ -59,7 +48,7 @@ struct EngineDrawStats {
     unsigned lastPrimitives; // of the last draw call
 };
 
-class EngineImpl final : public Engine {
+class EngineImpl final : public Engine, private GraphicsReport {
 public:
     static const uint32_t version = 0x180;
     static const int vertexCapacity = 4000;
@@ -226,7 +215,8 @@ public:
     // Replaces the frame loop's clock (null: the system timer); not owned.
     void setClock(EngineClock* replacement);
     EngineClock& frameClock() { return *clock; }
-    void fail(const char* text); // stores the last error and logs it
+    void fail(const char* text) override; // stores the last error and logs it
+    void log(const char* format, ...) override;
     void writeLogV(const char* format, va_list arguments);
     void focusChange(bool nowActive);
     void setUpPowerStatus();
@@ -248,6 +238,7 @@ public:
     void updateMouseInside();
 
     // Graphics internals
+    TextureRegistryDX8& textures() { return *textureRegistry; }
     bool initGraphics();
     void releaseGraphics();
     bool restoreDevice();
@@ -336,13 +327,11 @@ public:
     IDirect3DSurface8* screenDepthSurface = nullptr;
     D3DMATRIX viewMatrix;
     D3DMATRIX projectionMatrix;
-    EngineTarget* targets = nullptr;
     EngineTarget* currentTarget = nullptr;
     // False when the device's render target, depth test and projection may not
     // match `currentTarget` (after creation, a restore or freeing the current
     // target): the next scene sets them whatever it draws to.
     bool targetStateKnown = false;
-    EngineTextureEntry* textures = nullptr;
     EngineVertex* lockedVertices = nullptr;
     int primitiveCount = 0;
     int primitiveType = EnginePrimQuads;
@@ -399,4 +388,5 @@ public:
 private:
     ~EngineImpl() = default;
     EngineClock* clock;
+    std::unique_ptr<TextureRegistryDX8> textureRegistry;
 };
