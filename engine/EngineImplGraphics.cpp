@@ -13,7 +13,6 @@ namespace {
 
 // The SDK version the device interfaces were written against.
 const UINT sdkVersion = 120;
-const DWORD vertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
 
 typedef IDirect3D8*(WINAPI* CreateDirect3D)(UINT);
 
@@ -38,11 +37,6 @@ void EngineImpl::log(const char* format, ...) {
     va_start(arguments, format);
     writeLogV(format, arguments);
     va_end(arguments);
-}
-
-void setIdentity(D3DMATRIX& matrix) {
-    ZeroMemory(&matrix, sizeof(matrix));
-    matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
 }
 
 bool EngineImpl::initGraphics() {
@@ -179,9 +173,7 @@ bool EngineImpl::initGraphics() {
     System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight,
                     displayFormatName(bestFullScreenFormat));
 
-    lockedVertices = nullptr;
-    setProjection(screenWidth, screenHeight);
-    setIdentity(viewMatrix);
+    batcher().startOver(screenWidth, screenHeight);
 
     if (!createDeviceResources()) {
         return false;
@@ -196,20 +188,6 @@ void EngineImpl::readRefreshRate() {
     displayPacer.setRefreshRate(known ? static_cast<int>(mode.RefreshRate) : 0);
 }
 
-void EngineImpl::setProjection(int width, int height) {
-    D3DXMATRIX scaling;
-    D3DXMATRIX translation;
-    D3DXMATRIX ortho;
-    D3DXMatrixScaling(&scaling, 1.0f, -1.0f, 1.0f);
-    D3DXMatrixTranslation(&translation, -0.5f, static_cast<float>(height) + 0.5f, 0.0f);
-    D3DXMatrixOrthoOffCenterLH(&ortho, 0.0f, static_cast<float>(width), 0.0f,
-                               static_cast<float>(height), 0.0f, 1.0f);
-    D3DXMATRIX product;
-    D3DXMatrixMultiply(&product, &scaling, &translation);
-    D3DXMatrixMultiply(&product, &product, &ortho);
-    projectionMatrix = product;
-}
-
 bool EngineImpl::createDeviceResources() {
     // A child window's first size message restores the device while start-up
     // still runs, so they may exist already: buffers made twice would leak,
@@ -222,78 +200,10 @@ bool EngineImpl::createDeviceResources() {
 
     textures().createTargetSurfaces(device, presentation->BackBufferFormat);
 
-    if (FAILED(device->CreateVertexBuffer(vertexCapacity * sizeof(EngineVertex), D3DUSAGE_WRITEONLY,
-                                          vertexFormat, D3DPOOL_DEFAULT, &vertexBuffer))) {
-        vertexBuffer = nullptr;
-        fail("Can't create D3D vertex buffer");
+    if (!batcher().createBuffers()) {
         return false;
     }
-    device->SetVertexShader(vertexFormat);
-    device->SetStreamSource(0, vertexBuffer, sizeof(EngineVertex));
-
-    if (FAILED(device->CreateIndexBuffer(maxQuads * 6 * sizeof(WORD), D3DUSAGE_WRITEONLY,
-                                         D3DFMT_INDEX16, D3DPOOL_DEFAULT, &indexBuffer))) {
-        indexBuffer = nullptr;
-        fail("Can't create D3D index buffer");
-        return false;
-    }
-    BYTE* locked = nullptr;
-    if (FAILED(indexBuffer->Lock(0, 0, &locked, 0))) {
-        fail("Can't lock D3D index buffer");
-        return false;
-    }
-    WORD* index = reinterpret_cast<WORD*>(locked);
-    for (int quad = 0; quad < maxQuads; ++quad) {
-        const WORD first = static_cast<WORD>(quad * 4);
-        *index++ = first;
-        *index++ = first + 1;
-        *index++ = first + 2;
-        *index++ = first + 2;
-        *index++ = first + 3;
-        *index++ = first;
-    }
-    indexBuffer->Unlock();
-    device->SetIndices(indexBuffer, 0);
-
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-    device->SetRenderState(D3DRS_ALPHAREF, 1);
-    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-    const DWORD filter = linearFiltering ? D3DTEXF_LINEAR : D3DTEXF_POINT;
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
-    const DWORD address = clampTextures ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, address);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, address);
-
-    device->SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-    device->SetTextureStageState(1, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(1, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(1, D3DTSS_BORDERCOLOR, 0);
-
-    primitiveCount = 0;
-    primitiveType = EnginePrimQuads;
-    blendMode = unknownBlendMode;
-    // A new or reset device draws to its back buffer with the screen's
-    // projection; the next scene sets whatever target it asks for.
-    currentTarget = nullptr;
-    targetStateKnown = false;
-    boundTexture = nullptr;
-    boundTexture2 = nullptr;
-    device->SetTransform(D3DTS_VIEW, &viewMatrix);
-    device->SetTransform(D3DTS_PROJECTION, &projectionMatrix);
+    batcher().applyDeviceDefaults(linearFiltering, clampTextures);
     return true;
 }
 
@@ -302,18 +212,7 @@ void EngineImpl::releaseDeviceResources() {
     releaseAndClear(screenDepthSurface);
     // Target records stay: the next resource creation gives them new surfaces.
     textures().releaseTargetSurfaces();
-    if (indexBuffer != nullptr) {
-        device->SetIndices(nullptr, 0);
-        releaseAndClear(indexBuffer);
-    }
-    if (vertexBuffer != nullptr) {
-        if (lockedVertices != nullptr) {
-            vertexBuffer->Unlock();
-            lockedVertices = nullptr;
-        }
-        device->SetStreamSource(0, nullptr, sizeof(EngineVertex));
-        releaseAndClear(vertexBuffer);
-    }
+    batcher().releaseBuffers();
 }
 
 bool EngineImpl::restoreDevice() {
@@ -362,7 +261,7 @@ void EngineImpl::resize(int width, int height) {
     windowedPresentation.BackBufferHeight = height;
     screenWidth = width;
     screenHeight = height;
-    setProjection(width, height);
+    batcher().setProjection(width, height);
     restoreDevice();
 }
 
@@ -374,11 +273,7 @@ void EngineImpl::releaseGraphics() {
         releaseDeviceResources();
     }
     textures().deleteTargets();
-    currentTarget = nullptr;
-    targetStateKnown = false;
-    boundTexture = nullptr;
-    boundTexture2 = nullptr;
-    blendMode = unknownBlendMode;
+    batcher().forgetDeviceState();
     releaseAndClear(device);
     releaseAndClear(d3d);
 }

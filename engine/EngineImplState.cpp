@@ -10,7 +10,7 @@
 namespace {
 
 bool sceneOpen(const EngineImpl& engine) {
-    return engine.lockedVertices != nullptr;
+    return engine.batcher().sceneOpen();
 }
 
 } // namespace
@@ -46,12 +46,7 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
         return;
     case LinearFiltering:
         linearFiltering = value;
-        if (device != nullptr) {
-            flush(false);
-            const DWORD filter = value ? D3DTEXF_LINEAR : D3DTEXF_POINT;
-            device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
-            device->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
-        }
+        batcher().setFiltering(value);
         return;
     case SoundEnabled:
         if (value == soundEnabled) {
@@ -77,12 +72,7 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
             return;
         }
         clampTextures = value;
-        if (device != nullptr) {
-            flush(false);
-            const DWORD address = value ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, address);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, address);
-        }
+        batcher().setAddressing(value);
         return;
     case FramePacing:
         framePacing = value;

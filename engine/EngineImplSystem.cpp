@@ -52,10 +52,9 @@ EngineImpl::EngineImpl() : clock(&systemClock) {
     cursor = LoadCursorA(nullptr, IDC_ARROW);
     GraphicsReport& report = *this;
     textureRegistry = std::make_unique<TextureRegistryDX8>(report);
+    drawBatcher = std::make_unique<BatcherDX8>(device, report);
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
-    ZeroMemory(&viewMatrix, sizeof(viewMatrix));
-    ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
     ZeroMemory(&searchRecord, sizeof(searchRecord));
 
     char executable[MAX_PATH] = "";

@@ -2,14 +2,6 @@
 // target also lets go of it where the drawing state still refers to it.
 #include "engine/EngineImplWin32.h"
 
-namespace {
-
-IDirect3DTexture8* asTexture(EngineTexture texture) {
-    return reinterpret_cast<IDirect3DTexture8*>(texture);
-}
-
-} // namespace
-
 EngineTarget* EngineImpl::Gfx_CreateTarget(int width, int height, bool withDepth) {
     if (device == nullptr) {
         return nullptr;
@@ -22,12 +14,7 @@ void EngineImpl::Gfx_FreeTarget(EngineTarget* target) {
     if (!textures().ownsTarget(target)) {
         return;
     }
-    if (currentTarget == target) {
-        // The device still draws into the freed surface: the next scene must
-        // set its target even when that is the screen.
-        currentTarget = nullptr;
-        targetStateKnown = false;
-    }
+    batcher().forgetTarget(target);
     textures().freeTarget(target);
 }
 
@@ -56,19 +43,9 @@ EngineTexture EngineImpl::Gfx_LoadTexture(const void* data, uint32_t size, bool 
     return texture;
 }
 
-void EngineImpl::Gfx_FreeTexture(EngineTexture handle) {
-    IDirect3DTexture8* texture = asTexture(handle);
-    if (texture != nullptr && (boundTexture == texture || boundTexture2 == texture)) {
-        // The device keeps no reference of ours once the texture is gone.
-        flush(false);
-        if (boundTexture == texture) {
-            bindTexture(0, nullptr);
-        }
-        if (boundTexture2 == texture) {
-            bindTexture(1, nullptr);
-        }
-    }
-    textures().freeTexture(handle);
+void EngineImpl::Gfx_FreeTexture(EngineTexture texture) {
+    batcher().unbindTexture(texture);
+    textures().freeTexture(texture);
 }
 
 int EngineImpl::Gfx_TextureWidth(EngineTexture texture, bool sourceSize) {

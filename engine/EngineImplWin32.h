@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <memory>
 
+#include "engine/BatcherDX8.h"
 #include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
@@ -20,7 +21,6 @@
 
 class FrameRateEstimator;
 
-void setIdentity(D3DMATRIX& matrix);
 struct SoundLibrary;
 
 struct EngineEventEntry {
@@ -51,12 +51,6 @@ struct EngineDrawStats {
 class EngineImpl final : public Engine, private GraphicsReport {
 public:
     static const uint32_t version = 0x180;
-    static const int vertexCapacity = 4000;
-    static const int maxLines = 2000;
-    static const int maxTriangles = 1333;
-    static const int maxQuads = 1000;
-    // The recorded blend mode after (re)creation: nothing is known about the device.
-    static const int unknownBlendMode = -1;
 
     // The instance, or null before the first AcquireEngine / after the last release.
     static EngineImpl* instance();
@@ -192,7 +186,7 @@ public:
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
 
     EngineDrawStats drawStats() const {
-        return {drawCallCount, presentCount, readBackCount, lastDrawPrimitiveCount};
+        return {batcher().drawCalls(), presentCount, readBackCount, batcher().lastPrimitives()};
     }
 
     // The presentation set for each mode, and the one the device runs on.
@@ -239,6 +233,8 @@ public:
 
     // Graphics internals
     TextureRegistryDX8& textures() { return *textureRegistry; }
+    BatcherDX8& batcher() { return *drawBatcher; }
+    const BatcherDX8& batcher() const { return *drawBatcher; }
     bool initGraphics();
     void releaseGraphics();
     bool restoreDevice();
@@ -249,11 +245,6 @@ public:
     void releaseDeviceResources();
     void adjustWindow();
     void resize(int width, int height);
-    void flush(bool endOfScene);
-    void applyBlend(int blend);
-    void setProjection(int width, int height);
-    void bindTexture(DWORD stage, IDirect3DTexture8* texture);
-    void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
     // Sound internals
     // The bytes a sound loader works on: a file read here (to be given back
@@ -321,30 +312,12 @@ public:
     D3DPRESENT_PARAMETERS fullScreenPresentation;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
-    IDirect3DVertexBuffer8* vertexBuffer = nullptr;
-    IDirect3DIndexBuffer8* indexBuffer = nullptr;
     IDirect3DSurface8* screenSurface = nullptr;
     IDirect3DSurface8* screenDepthSurface = nullptr;
-    D3DMATRIX viewMatrix;
-    D3DMATRIX projectionMatrix;
-    EngineTarget* currentTarget = nullptr;
-    // False when the device's render target, depth test and projection may not
-    // match `currentTarget` (after creation, a restore or freeing the current
-    // target): the next scene sets them whatever it draws to.
-    bool targetStateKnown = false;
-    EngineVertex* lockedVertices = nullptr;
-    int primitiveCount = 0;
-    int primitiveType = EnginePrimQuads;
-    int blendMode = -1;
-    IDirect3DTexture8* boundTexture = nullptr;
-    IDirect3DTexture8* boundTexture2 = nullptr;
     D3DFORMAT bestFullScreenFormat = D3DFMT_UNKNOWN;
     DeviceRecovery deviceRecovery;
-    // Every draw call the engine issues, so batching can be observed.
-    unsigned drawCallCount = 0;
     unsigned presentCount = 0;
     unsigned readBackCount = 0; // frames finished by reading the back buffer
-    UINT lastDrawPrimitiveCount = 0;
 
     // sound
     HMODULE soundLibrary = nullptr;
@@ -389,4 +362,5 @@ private:
     ~EngineImpl() = default;
     EngineClock* clock;
     std::unique_ptr<TextureRegistryDX8> textureRegistry;
+    std::unique_ptr<BatcherDX8> drawBatcher;
 };

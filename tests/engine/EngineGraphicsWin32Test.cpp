@@ -123,7 +123,7 @@ TEST_F(EngineBatchingWin32, LineAfterTexturedQuadFlushesAndUnbindsBothStages) {
     EXPECT_EQ(nullptr, bound);
     engineDevice()->GetTexture(1, &bound);
     EXPECT_EQ(nullptr, bound);
-    EXPECT_EQ(EngineBlendDefault, engine->blendMode);
+    EXPECT_EQ(EngineBlendDefault, engine->batcher().blendMode());
     engine->Gfx_EndScene();
     EXPECT_EQ(before + 2, engine->drawStats().drawCalls);
     engine->Gfx_FreeTexture(texture);
@@ -350,7 +350,7 @@ TEST_F(EngineDrawingWin32, ClearCoversTheWholeTargetInsideAClipRectangle) {
 TEST_F(EngineDrawingWin32, SceneWithoutVertexBufferRecreatesTheDeviceResources) {
     // What a failed re-creation of the device resources leaves behind.
     engine->releaseDeviceResources();
-    ASSERT_EQ(nullptr, engine->vertexBuffer);
+    ASSERT_FALSE(engine->batcher().hasBuffers());
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_Clear(0xFF000000);
     const EngineQuad q = quad(10, 10, 30, 30, 0xFFFFFFFF, nullptr, EngineBlendDefault);
@@ -408,7 +408,7 @@ TEST_F(EngineDrawingWin32, LayeredQuadSetsTheStageOneTransform) {
     engine->Gfx_DrawQuad(&single, 0);
     engineDevice()->GetTransform(D3DTS_TEXTURE1, &transform);
     EXPECT_FLOAT_EQ(1.0f, transform._11);
-    EXPECT_EQ(nullptr, engine->boundTexture2);
+    EXPECT_EQ(nullptr, engine->batcher().boundTexture(1));
     engine->Gfx_EndScene();
     engine->Gfx_FreeTexture(texture);
     engine->Gfx_FreeTexture(layer);
