@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/DrawState.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "engine/GraphicsReport.h"
 #include "engine/TextureRegistryDX8.h"
 #include "engine/d3dx/D3dx8.h"
@@ -29,10 +30,14 @@ void setIdentity(D3DMATRIX& matrix) {
     matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
 }
 
-BatcherDX8::BatcherDX8(IDirect3DDevice8* const& device, GraphicsReport& report)
-    : deviceObject(device), report(report) {
+BatcherDX8::BatcherDX8(GraphicsDeviceDX8& graphics, GraphicsReport& report)
+    : graphics(graphics), report(report) {
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));
     ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
+}
+
+IDirect3DDevice8* BatcherDX8::device() const {
+    return graphics.device();
 }
 
 bool BatcherDX8::createBuffers() {
@@ -267,12 +272,11 @@ void BatcherDX8::setAddressing(bool clamp) {
 void BatcherDX8::drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed) {
     if (indexed) {
         device()->DrawIndexedPrimitive(type, 0, count * 4, 0, count * 2);
-        lastDrawPrimitiveCount = count * 2;
+        graphics.countDraw(count * 2);
     } else {
         device()->DrawPrimitive(type, 0, count);
-        lastDrawPrimitiveCount = count;
+        graphics.countDraw(count);
     }
-    ++drawCallCount;
 }
 
 void BatcherDX8::flush(bool endOfScene) {

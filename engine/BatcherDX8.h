@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 
+class GraphicsDeviceDX8;
 class GraphicsReport;
 
 void setIdentity(D3DMATRIX& matrix);
@@ -32,7 +33,7 @@ public:
     // The recorded blend mode after (re)creation: nothing is known about the device.
     static const int unknownBlendMode = -1;
 
-    BatcherDX8(IDirect3DDevice8* const& device, GraphicsReport& report);
+    BatcherDX8(GraphicsDeviceDX8& graphics, GraphicsReport& report);
     BatcherDX8(const BatcherDX8&) = delete;
     BatcherDX8& operator=(const BatcherDX8&) = delete;
 
@@ -74,17 +75,15 @@ public:
 
     int blendMode() const { return blend; }
     IDirect3DTexture8* boundTexture(DWORD stage) const { return stage == 0 ? bound : bound2; }
-    unsigned drawCalls() const { return drawCallCount; }
-    unsigned lastPrimitives() const { return lastDrawPrimitiveCount; }
 
 private:
-    IDirect3DDevice8* device() const { return deviceObject; }
+    IDirect3DDevice8* device() const;
     void flush(bool endOfScene);
     void applyBlend(int mode);
     void bindTexture(DWORD stage, IDirect3DTexture8* texture);
     void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
-    IDirect3DDevice8* const& deviceObject;
+    GraphicsDeviceDX8& graphics;
     GraphicsReport& report;
     IDirect3DVertexBuffer8* vertexBuffer = nullptr;
     IDirect3DIndexBuffer8* indexBuffer = nullptr;
@@ -101,6 +100,4 @@ private:
     // match `currentTarget` (after creation, a restore or freeing the current
     // target): the next scene sets them whatever it draws to.
     bool targetStateKnown = false;
-    unsigned drawCallCount = 0;
-    UINT lastDrawPrimitiveCount = 0;
 };

@@ -3,39 +3,32 @@
 // draws.
 #include "engine/EngineImplWin32.h"
 
-#include "engine/DisplayModes.h"
-#include "ph/StageTiming.h"
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
 
 namespace {
 
 ScreenDX8 screenOf(const EngineImpl& engine) {
-    return {engine.screenSurface, engine.screenDepthSurface, engine.screenWidth,
-            engine.screenHeight, engine.depthBuffer};
+    return {engine.graphics().screenColour(), engine.graphics().screenDepthBuffer(),
+            engine.screenWidth, engine.screenHeight, engine.depthBuffer};
 }
 
 } // namespace
 
 bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return false;
     }
-    const HRESULT level = device->TestCooperativeLevel();
-    if (level == D3DERR_DEVICELOST) {
+    const GraphicsDeviceDX8::Condition condition = graphics().condition();
+    if (condition == GraphicsDeviceDX8::Condition::Lost) {
         return false;
     }
-    if (level == D3DERR_DEVICENOTRESET) {
-        if (!deviceRecovery.mayTry(clock->now())) {
+    if (condition == GraphicsDeviceDX8::Condition::NeedsReset) {
+        if (!graphics().mayRetryRestore(clock->now())) {
             return false;
         }
-        if (windowed) {
-            D3DDISPLAYMODE desktop;
-            if (FAILED(d3d->GetAdapterDisplayMode(0, &desktop)) ||
-                desktop.Format == D3DFMT_UNKNOWN) {
-                fail("Can't determine desktop video mode");
-                return false;
-            }
-            windowedPresentation.BackBufferFormat = desktop.Format;
-            screenDepth = displayFormatRank(desktop.Format) < 4 ? 16 : 32;
+        if (windowed && !graphics().followDesktopFormat()) {
+            return false;
         }
         if (!retryRestore()) {
             return false;
@@ -54,26 +47,15 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
 }
 
 void EngineImpl::Gfx_EndScene() {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return;
     }
     batcher().endScene();
-    const ph::StageTimer timer(ph::Stage::Present);
-    if (screenSurface != nullptr && frameWait == 0) {
-        // Reading the surface back makes the driver finish the frame before
-        // presenting, so that frames drawn back to back never queue up ahead
-        // of the display. A frame after which the loop idles (FrameWait) has
-        // no frame behind it to queue: the stall and the copy would be waste.
-        D3DLOCKED_RECT locked;
-        if (SUCCEEDED(screenSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            screenSurface->UnlockRect();
-            ++readBackCount;
-        }
-    }
-    if (batcher().drawsToScreen()) {
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        ++presentCount;
-    }
+    // Reading the surface back makes the driver finish the frame before
+    // presenting, so that frames drawn back to back never queue up ahead of
+    // the display. A frame after which the loop idles (FrameWait) has no
+    // frame behind it to queue: the stall and the copy would be waste.
+    graphics().present(frameWait == 0, batcher().drawsToScreen());
 }
 
 void EngineImpl::Gfx_Clear(uint32_t colour) {

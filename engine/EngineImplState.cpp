@@ -4,8 +4,9 @@
 
 #include <cstdio>
 
-#include "engine/DisplayModes.h"
+#include "engine/BatcherDX8.h"
 #include "engine/FrameTiming.h"
+#include "engine/GraphicsDeviceDX8.h"
 
 namespace {
 
@@ -21,26 +22,24 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
         if (sceneOpen(*this) || parentWindow != nullptr) {
             return;
         }
-        if (device == nullptr || value == windowed) {
+        if (!graphics().hasDevice() || value == windowed) {
             windowed = value;
             return;
         }
-        if (windowedPresentation.BackBufferFormat == D3DFMT_UNKNOWN ||
-            fullScreenPresentation.BackBufferFormat == D3DFMT_UNKNOWN) {
+        if (!graphics().bothModesKnown()) {
             return;
         }
         if (windowed) {
             GetWindowRect(window, &windowedRect);
         }
         windowed = value;
-        presentation = windowed ? &windowedPresentation : &fullScreenPresentation;
-        screenDepth = displayFormatRank(presentation->BackBufferFormat) >= 4 ? 32 : 16;
+        graphics().usePresentation(windowed);
         SetWindowLongPtrA(window, GWL_STYLE, windowed ? windowedStyle : fullScreenStyle);
         restoreDevice();
         adjustWindow();
         return;
     case DepthBuffer:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             depthBuffer = value;
         }
         return;
@@ -121,18 +120,18 @@ void EngineImpl::System_SetParentWindow(EngineWindowState state, EngineWindow va
 void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
     switch (state) {
     case ScreenWidth:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             screenWidth = value;
         }
         return;
     case ScreenHeight:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             screenHeight = value;
         }
         return;
     case ScreenDepth:
-        if (device == nullptr) {
-            screenDepth = value;
+        if (!graphics().hasDevice()) {
+            graphics().requestScreenDepth(value);
         }
         return;
     case SampleRate:
@@ -154,17 +153,8 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         if (sceneOpen(*this)) {
             return;
         }
-        if (device != nullptr && (frameRate < 0) != (value < 0)) {
-            if (value == -1) {
-                windowedPresentation.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-                fullScreenPresentation.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-                fullScreenPresentation.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
-            } else {
-                windowedPresentation.SwapEffect = D3DSWAPEFFECT_COPY;
-                fullScreenPresentation.SwapEffect = D3DSWAPEFFECT_FLIP;
-                fullScreenPresentation.FullScreen_PresentationInterval =
-                    D3DPRESENT_INTERVAL_IMMEDIATE;
-            }
+        if (graphics().hasDevice() && (frameRate < 0) != (value < 0)) {
+            graphics().setDisplayPaced(value == -1);
             restoreDevice();
         }
         frameRate = value;
@@ -286,7 +276,7 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
     case ScreenHeight:
         return screenHeight;
     case ScreenDepth:
-        return screenDepth;
+        return graphics().screenDepth();
     case SampleRate:
         return sampleRate;
     case EffectVolume:

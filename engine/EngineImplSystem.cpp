@@ -7,10 +7,13 @@
 
 #include <cstdio>
 
+#include "engine/BatcherDX8.h"
 #include "engine/FrameRateEstimator.h"
 #include "engine/FrameTiming.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "engine/SystemLibraryWin32.h"
 #include "engine/SystemVersionWin32.h"
+#include "engine/TextureRegistryDX8.h"
 #include "engine/d3dx/D3dx8.h"
 
 namespace {
@@ -51,10 +54,9 @@ EngineImpl::EngineImpl() : clock(&systemClock) {
     moduleInstance = GetModuleHandleA(nullptr);
     cursor = LoadCursorA(nullptr, IDC_ARROW);
     GraphicsReport& report = *this;
+    graphicsDevice = std::make_unique<GraphicsDeviceDX8>(report);
     textureRegistry = std::make_unique<TextureRegistryDX8>(report);
-    drawBatcher = std::make_unique<BatcherDX8>(device, report);
-    ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
-    ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
+    drawBatcher = std::make_unique<BatcherDX8>(*graphicsDevice, report);
     ZeroMemory(&searchRecord, sizeof(searchRecord));
 
     char executable[MAX_PATH] = "";
@@ -143,6 +145,7 @@ void EngineImpl::System_SaveScreenshot(const char* path) {
         enginepaths::copyBounded(shotName, sizeof(shotName), Data_ResolvePath(name));
         path = shotName;
     }
+    IDirect3DDevice8* device = graphics().device();
     if (device == nullptr || path[0] == '\0') {
         return;
     }

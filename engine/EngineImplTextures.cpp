@@ -2,12 +2,16 @@
 // target also lets go of it where the drawing state still refers to it.
 #include "engine/EngineImplWin32.h"
 
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
+#include "engine/TextureRegistryDX8.h"
+
 EngineTarget* EngineImpl::Gfx_CreateTarget(int width, int height, bool withDepth) {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return nullptr;
     }
-    return textures().createTarget(device, width, height, withDepth,
-                                   presentation->BackBufferFormat);
+    return textures().createTarget(graphics().device(), width, height, withDepth,
+                                   graphics().currentPresentation().BackBufferFormat);
 }
 
 void EngineImpl::Gfx_FreeTarget(EngineTarget* target) {
@@ -23,11 +27,11 @@ EngineTexture EngineImpl::Gfx_GetTargetTexture(EngineTarget* target) {
 }
 
 EngineTexture EngineImpl::Gfx_CreateTexture(int width, int height) {
-    return textures().createTexture(device, width, height);
+    return textures().createTexture(graphics().device(), width, height);
 }
 
 EngineTexture EngineImpl::Gfx_LoadTexture(const void* data, uint32_t size, bool mipmaps) {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return nullptr;
     }
     void* loaded = nullptr;
@@ -38,7 +42,7 @@ EngineTexture EngineImpl::Gfx_LoadTexture(const void* data, uint32_t size, bool 
         }
         data = loaded;
     }
-    const EngineTexture texture = textures().load(device, data, size, mipmaps);
+    const EngineTexture texture = textures().load(graphics().device(), data, size, mipmaps);
     Data_FreeFile(loaded);
     return texture;
 }

@@ -5,21 +5,19 @@
 
 #include <windows.h>
 
-#include <d3d8.h>
-
 #include <cstdarg>
 #include <memory>
 
-#include "engine/BatcherDX8.h"
-#include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/EnginePaths.h"
 #include "engine/FrameTiming.h"
 #include "engine/GraphicsReport.h"
-#include "engine/TextureRegistryDX8.h"
 
+class BatcherDX8;
 class FrameRateEstimator;
+class GraphicsDeviceDX8;
+class TextureRegistryDX8;
 
 struct SoundLibrary;
 
@@ -38,14 +36,6 @@ struct EngineStreamEntry {
     uint32_t stream;
     void* data; // from Data_LoadFile, lives as long as the stream
     EngineStreamEntry* next;
-};
-
-// What the device was asked to do, so batching and presenting can be observed.
-struct EngineDrawStats {
-    unsigned drawCalls;
-    unsigned presents;
-    unsigned readBacks;      // frames finished by reading the back buffer
-    unsigned lastPrimitives; // of the last draw call
 };
 
 class EngineImpl final : public Engine, private GraphicsReport {
@@ -185,21 +175,10 @@ public:
     // Full screen comes back a second after the window is active again.
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
 
-    EngineDrawStats drawStats() const {
-        return {batcher().drawCalls(), presentCount, readBackCount, batcher().lastPrimitives()};
-    }
-
-    // The presentation set for each mode, and the one the device runs on.
-    const D3DPRESENT_PARAMETERS& presentationFor(bool windowedMode) const {
-        return windowedMode ? windowedPresentation : fullScreenPresentation;
-    }
-    const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
-
     bool soundLoaded() const { return soundLibrary != nullptr; }
     bool isSilent() const { return silent; } // sound is on but has no output device
     bool keepsStreamData() const { return streams != nullptr; }
     uint32_t frameInterval() const { return fixedInterval; } // 0: not a fixed rate
-    unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
     float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
 
@@ -232,6 +211,9 @@ public:
     void updateMouseInside();
 
     // Graphics internals
+    // The graphics components, made with the instance and kept until it goes.
+    GraphicsDeviceDX8& graphics() { return *graphicsDevice; }
+    const GraphicsDeviceDX8& graphics() const { return *graphicsDevice; }
     TextureRegistryDX8& textures() { return *textureRegistry; }
     BatcherDX8& batcher() { return *drawBatcher; }
     const BatcherDX8& batcher() const { return *drawBatcher; }
@@ -277,7 +259,7 @@ public:
     // window settings
     const char* iconResource = nullptr;
     char windowTitle[256] = "Engine";
-    int screenWidth = 800, screenHeight = 600, screenDepth = 32;
+    int screenWidth = 800, screenHeight = 600;
     bool windowed = false, depthBuffer = false, linearFiltering = true;
 
     // files
@@ -305,19 +287,6 @@ public:
     LONG windowedStyle = 0;
     RECT fullScreenRect = {0, 0, 0, 0};
     LONG fullScreenStyle = 0;
-
-    // graphics
-    D3DPRESENT_PARAMETERS* presentation = nullptr;
-    D3DPRESENT_PARAMETERS windowedPresentation;
-    D3DPRESENT_PARAMETERS fullScreenPresentation;
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    IDirect3DSurface8* screenSurface = nullptr;
-    IDirect3DSurface8* screenDepthSurface = nullptr;
-    D3DFORMAT bestFullScreenFormat = D3DFMT_UNKNOWN;
-    DeviceRecovery deviceRecovery;
-    unsigned presentCount = 0;
-    unsigned readBackCount = 0; // frames finished by reading the back buffer
 
     // sound
     HMODULE soundLibrary = nullptr;
@@ -359,8 +328,10 @@ public:
     FrameRateEstimator* estimator = nullptr;
 
 private:
-    ~EngineImpl() = default;
+    ~EngineImpl();
     EngineClock* clock;
+    // In dependency order: the batcher draws on the device.
+    std::unique_ptr<GraphicsDeviceDX8> graphicsDevice;
     std::unique_ptr<TextureRegistryDX8> textureRegistry;
     std::unique_ptr<BatcherDX8> drawBatcher;
 };
