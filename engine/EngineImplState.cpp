@@ -4,12 +4,13 @@
 
 #include <cstdio>
 
-#include "engine/DisplayModes.h"
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
 
 namespace {
 
 bool sceneOpen(const EngineImpl& engine) {
-    return engine.lockedVertices != nullptr;
+    return engine.batcher().sceneOpen();
 }
 
 } // namespace
@@ -20,37 +21,30 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
         if (sceneOpen(*this) || mainWindow.parent() != nullptr) {
             return;
         }
-        if (device == nullptr || value == windowed) {
+        if (!graphics().hasDevice() || value == windowed) {
             windowed = value;
             return;
         }
-        if (windowedPresentation.BackBufferFormat == D3DFMT_UNKNOWN ||
-            fullScreenPresentation.BackBufferFormat == D3DFMT_UNKNOWN) {
+        if (!graphics().bothModesKnown()) {
             return;
         }
         if (windowed) {
             mainWindow.rememberWindowedPlace();
         }
         windowed = value;
-        presentation = windowed ? &windowedPresentation : &fullScreenPresentation;
-        screenDepth = displayFormatRank(presentation->BackBufferFormat) >= 4 ? 32 : 16;
+        graphics().usePresentation(windowed);
         mainWindow.setStyle(windowed);
         restoreDevice();
         mainWindow.adjust(windowed);
         return;
     case DepthBuffer:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             depthBuffer = value;
         }
         return;
     case LinearFiltering:
         linearFiltering = value;
-        if (device != nullptr) {
-            flush(false);
-            const DWORD filter = value ? D3DTEXF_LINEAR : D3DTEXF_POINT;
-            device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
-            device->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
-        }
+        batcher().setFiltering(value);
         return;
     case SoundEnabled:
         if (value == soundEnabled) {
@@ -76,12 +70,7 @@ void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
             return;
         }
         clampTextures = value;
-        if (device != nullptr) {
-            flush(false);
-            const DWORD address = value ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, address);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, address);
-        }
+        batcher().setAddressing(value);
         return;
     case FramePacing:
         clock.setPacing(value);
@@ -127,18 +116,18 @@ void EngineImpl::System_SetParentWindow(EngineWindowState state, EngineWindow va
 void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
     switch (state) {
     case ScreenWidth:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             screenWidth = value;
         }
         return;
     case ScreenHeight:
-        if (device == nullptr) {
+        if (!graphics().hasDevice()) {
             screenHeight = value;
         }
         return;
     case ScreenDepth:
-        if (device == nullptr) {
-            screenDepth = value;
+        if (!graphics().hasDevice()) {
+            graphics().requestScreenDepth(value);
         }
         return;
     case SampleRate:
@@ -160,17 +149,8 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         if (sceneOpen(*this)) {
             return;
         }
-        if (device != nullptr && (frameRate < 0) != (value < 0)) {
-            if (value == -1) {
-                windowedPresentation.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-                fullScreenPresentation.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-                fullScreenPresentation.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
-            } else {
-                windowedPresentation.SwapEffect = D3DSWAPEFFECT_COPY;
-                fullScreenPresentation.SwapEffect = D3DSWAPEFFECT_FLIP;
-                fullScreenPresentation.FullScreen_PresentationInterval =
-                    D3DPRESENT_INTERVAL_IMMEDIATE;
-            }
+        if (graphics().hasDevice() && (frameRate < 0) != (value < 0)) {
+            graphics().setDisplayPaced(value == -1);
             restoreDevice();
         }
         frameRate = value;
@@ -272,7 +252,7 @@ int EngineImpl::System_GetNumber(EngineNumberState state) {
     case ScreenHeight:
         return screenHeight;
     case ScreenDepth:
-        return screenDepth;
+        return graphics().screenDepth();
     case SampleRate:
         return audio.sampleRate();
     case EffectVolume:

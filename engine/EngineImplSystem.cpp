@@ -7,7 +7,10 @@
 
 #include <cstdio>
 
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "engine/SystemVersionWin32.h"
+#include "engine/TextureRegistryDX8.h"
 #include "engine/d3dx/D3dx8.h"
 
 namespace {
@@ -43,10 +46,10 @@ EngineImpl* EngineImpl::instance() {
 }
 
 EngineImpl::EngineImpl() : clock(systemClock) {
-    ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
-    ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
-    ZeroMemory(&viewMatrix, sizeof(viewMatrix));
-    ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
+    GraphicsReport& report = *this;
+    graphicsDevice = std::make_unique<GraphicsDeviceDX8>(report);
+    textureRegistry = std::make_unique<TextureRegistryDX8>(report);
+    drawBatcher = std::make_unique<BatcherDX8>(*graphicsDevice, report);
 }
 
 void EngineImpl::System_Release() {
@@ -105,6 +108,7 @@ void EngineImpl::System_SaveScreenshot(const char* path) {
         enginepaths::copyBounded(shotName, sizeof(shotName), Data_ResolvePath(name));
         path = shotName;
     }
+    IDirect3DDevice8* device = graphics().device();
     if (device == nullptr || path[0] == '\0') {
         return;
     }

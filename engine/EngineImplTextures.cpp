@@ -1,94 +1,37 @@
-// Render targets and textures: creation, loading from image files, sizes and
-// pixel locks.
+// Render targets and textures: the registry keeps them; freeing a texture or
+// target also lets go of it where the drawing state still refers to it.
 #include "engine/EngineImplWin32.h"
-#include "engine/ImageTextureDX8.h"
 
-#include <cstring>
-
-#include "engine/d3dx/D3dx8.h"
-
-namespace {
-
-IDirect3DTexture8* asTexture(EngineTexture texture) {
-    return reinterpret_cast<IDirect3DTexture8*>(texture);
-}
-
-bool surfaceSize(IDirect3DTexture8* texture, D3DSURFACE_DESC& description) {
-    return texture != nullptr && SUCCEEDED(texture->GetLevelDesc(0, &description));
-}
-
-} // namespace
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
+#include "engine/TextureRegistryDX8.h"
 
 EngineTarget* EngineImpl::Gfx_CreateTarget(int width, int height, bool withDepth) {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return nullptr;
     }
-    EngineTarget* target = new EngineTarget();
-    if (FAILED(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET,
-                                     presentation->BackBufferFormat, D3DPOOL_DEFAULT,
-                                     &target->texture))) {
-        delete target;
-        fail("Can't create render target texture");
-        return nullptr;
-    }
-    D3DSURFACE_DESC description;
-    target->texture->GetLevelDesc(0, &description);
-    target->width = static_cast<int>(description.Width);
-    target->height = static_cast<int>(description.Height);
-    target->withDepth = withDepth;
-    target->depth = nullptr;
-    if (withDepth &&
-        FAILED(device->CreateDepthStencilSurface(target->width, target->height, D3DFMT_D16,
-                                                 D3DMULTISAMPLE_NONE, &target->depth))) {
-        target->texture->Release();
-        delete target;
-        fail("Can't create render target depth buffer");
-        return nullptr;
-    }
-    target->next = targets;
-    targets = target;
-    return target;
+    return textures().createTarget(graphics().device(), width, height, withDepth,
+                                   graphics().currentPresentation().BackBufferFormat);
 }
 
 void EngineImpl::Gfx_FreeTarget(EngineTarget* target) {
-    for (EngineTarget** link = &targets; *link != nullptr; link = &(*link)->next) {
-        if (*link != target) {
-            continue;
-        }
-        *link = target->next;
-        if (target->texture != nullptr) {
-            target->texture->Release();
-        }
-        if (target->depth != nullptr) {
-            target->depth->Release();
-        }
-        if (currentTarget == target) {
-            // The device still draws into the freed surface: the next scene must
-            // set its target even when that is the screen.
-            currentTarget = nullptr;
-            targetStateKnown = false;
-        }
-        delete target;
+    if (!textures().ownsTarget(target)) {
         return;
     }
+    batcher().forgetTarget(target);
+    textures().freeTarget(target);
 }
 
 EngineTexture EngineImpl::Gfx_GetTargetTexture(EngineTarget* target) {
-    return target != nullptr ? reinterpret_cast<EngineTexture>(target->texture) : nullptr;
+    return TextureRegistryDX8::targetTexture(target);
 }
 
 EngineTexture EngineImpl::Gfx_CreateTexture(int width, int height) {
-    IDirect3DTexture8* texture = nullptr;
-    if (device == nullptr || FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8,
-                                                          D3DPOOL_MANAGED, &texture))) {
-        fail("Can't create texture");
-        return nullptr;
-    }
-    return reinterpret_cast<EngineTexture>(texture);
+    return textures().createTexture(graphics().device(), width, height);
 }
 
 EngineTexture EngineImpl::Gfx_LoadTexture(const void* data, uint32_t size, bool mipmaps) {
-    if (device == nullptr) {
+    if (!graphics().hasDevice()) {
         return nullptr;
     }
     void* loaded = nullptr;
@@ -99,94 +42,29 @@ EngineTexture EngineImpl::Gfx_LoadTexture(const void* data, uint32_t size, bool 
         }
         data = loaded;
     }
-    D3DXIMAGE_INFO info;
-    IDirect3DTexture8* texture = createTextureFromImage(device, data, size, mipmaps, &info);
+    const EngineTexture texture = textures().load(graphics().device(), data, size, mipmaps);
     Data_FreeFile(loaded);
-    if (texture == nullptr) {
-        fail("Can't create texture");
-        return nullptr;
-    }
-    EngineTextureEntry* entry = new EngineTextureEntry();
-    entry->texture = texture;
-    entry->sourceWidth = static_cast<int>(info.Width);
-    entry->sourceHeight = static_cast<int>(info.Height);
-    entry->next = textures;
-    textures = entry;
-    return reinterpret_cast<EngineTexture>(texture);
+    return texture;
 }
 
-void EngineImpl::Gfx_FreeTexture(EngineTexture handle) {
-    IDirect3DTexture8* texture = asTexture(handle);
-    for (EngineTextureEntry** link = &textures; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->texture == texture) {
-            EngineTextureEntry* removed = *link;
-            *link = removed->next;
-            delete removed;
-            break;
-        }
-    }
-    if (texture != nullptr) {
-        if (boundTexture == texture || boundTexture2 == texture) {
-            // The device keeps no reference of ours once the texture is gone.
-            flush(false);
-            if (boundTexture == texture) {
-                bindTexture(0, nullptr);
-            }
-            if (boundTexture2 == texture) {
-                bindTexture(1, nullptr);
-            }
-        }
-        texture->Release();
-    }
+void EngineImpl::Gfx_FreeTexture(EngineTexture texture) {
+    batcher().unbindTexture(texture);
+    textures().freeTexture(texture);
 }
 
-int EngineImpl::Gfx_TextureWidth(EngineTexture handle, bool sourceSize) {
-    if (sourceSize) {
-        for (EngineTextureEntry* entry = textures; entry != nullptr; entry = entry->next) {
-            if (entry->texture == asTexture(handle)) {
-                return entry->sourceWidth;
-            }
-        }
-        return 0;
-    }
-    D3DSURFACE_DESC description;
-    return surfaceSize(asTexture(handle), description) ? static_cast<int>(description.Width) : 0;
+int EngineImpl::Gfx_TextureWidth(EngineTexture texture, bool sourceSize) {
+    return textures().width(texture, sourceSize);
 }
 
-int EngineImpl::Gfx_TextureHeight(EngineTexture handle, bool sourceSize) {
-    if (sourceSize) {
-        for (EngineTextureEntry* entry = textures; entry != nullptr; entry = entry->next) {
-            if (entry->texture == asTexture(handle)) {
-                return entry->sourceHeight;
-            }
-        }
-        return 0;
-    }
-    D3DSURFACE_DESC description;
-    return surfaceSize(asTexture(handle), description) ? static_cast<int>(description.Height) : 0;
+int EngineImpl::Gfx_TextureHeight(EngineTexture texture, bool sourceSize) {
+    return textures().height(texture, sourceSize);
 }
 
-uint32_t* EngineImpl::Gfx_LockTexture(EngineTexture handle, bool readOnly, int left, int top,
+uint32_t* EngineImpl::Gfx_LockTexture(EngineTexture texture, bool readOnly, int left, int top,
                                       int width, int height) {
-    IDirect3DTexture8* texture = asTexture(handle);
-    D3DSURFACE_DESC description;
-    if (!surfaceSize(texture, description) ||
-        (description.Format != D3DFMT_A8R8G8B8 && description.Format != D3DFMT_X8R8G8B8)) {
-        return nullptr;
-    }
-    RECT area = {left, top, left + width, top + height};
-    D3DLOCKED_RECT locked;
-    if (FAILED(texture->LockRect(0, &locked, width != 0 && height != 0 ? &area : nullptr,
-                                 readOnly ? D3DLOCK_READONLY : 0))) {
-        fail("Can't lock texture");
-        return nullptr;
-    }
-    return static_cast<uint32_t*>(locked.pBits);
+    return textures().lock(texture, readOnly, left, top, width, height);
 }
 
-void EngineImpl::Gfx_UnlockTexture(EngineTexture handle) {
-    IDirect3DTexture8* texture = asTexture(handle);
-    if (texture != nullptr) {
-        texture->UnlockRect(0);
-    }
+void EngineImpl::Gfx_UnlockTexture(EngineTexture texture) {
+    textures().unlock(texture);
 }

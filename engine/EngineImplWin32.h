@@ -5,11 +5,9 @@
 
 #include <windows.h>
 
-#include <d3d8.h>
-
 #include <cstdarg>
+#include <memory>
 
-#include "engine/DeviceRecovery.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineInputWin32.h"
@@ -18,42 +16,18 @@
 #include "engine/EngineResourcesWin32.h"
 #include "engine/EngineSoundWin32.h"
 #include "engine/FrameClock.h"
+#include "engine/GraphicsReport.h"
 #include "engine/MainWindowWin32.h"
 #include "engine/PowerStatusWin32.h"
 
-void setIdentity(D3DMATRIX& matrix);
+class BatcherDX8;
+struct DeviceRequest;
+class GraphicsDeviceDX8;
+class TextureRegistryDX8;
 
-struct EngineTarget {
-    int width, height; // the surface size actually obtained
-    IDirect3DTexture8* texture;
-    IDirect3DSurface8* depth; // null unless requested (or while the device is being restored)
-    bool withDepth;
-    EngineTarget* next;
-};
-
-struct EngineTextureEntry {
-    IDirect3DTexture8* texture;
-    int sourceWidth, sourceHeight; // the image file's own size
-    EngineTextureEntry* next;
-};
-
-// What the device was asked to do, so batching and presenting can be observed.
-struct EngineDrawStats {
-    unsigned drawCalls;
-    unsigned presents;
-    unsigned readBacks;      // frames finished by reading the back buffer
-    unsigned lastPrimitives; // of the last draw call
-};
-
-class EngineImpl final : public Engine {
+class EngineImpl final : public Engine, private GraphicsReport {
 public:
     static const uint32_t version = 0x180;
-    static const int vertexCapacity = 4000;
-    static const int maxLines = 2000;
-    static const int maxTriangles = 1333;
-    static const int maxQuads = 1000;
-    // The recorded blend mode after (re)creation: nothing is known about the device.
-    static const int unknownBlendMode = -1;
 
     // The instance, or null before the first AcquireEngine / after the last release.
     static EngineImpl* instance();
@@ -190,19 +164,8 @@ public:
     // Arranges the toggle to run once the running time reaches `seconds`.
     void restoreFullScreenAt(float seconds) { restoreDeadline = seconds; }
 
-    EngineDrawStats drawStats() const {
-        return {drawCallCount, presentCount, readBackCount, lastDrawPrimitiveCount};
-    }
-
-    // The presentation set for each mode, and the one the device runs on.
-    const D3DPRESENT_PARAMETERS& presentationFor(bool windowedMode) const {
-        return windowedMode ? windowedPresentation : fullScreenPresentation;
-    }
-    const D3DPRESENT_PARAMETERS& currentPresentation() const { return *presentation; }
-
     const EngineSound& sound() const { return audio; }
     const PowerStatusProbe& power() const { return powerProbe; }
-    unsigned restoreAttempts() const { return deviceRecovery.attempts(); }
     bool fullScreenRestorePending() const { return restoreFullScreenPending; }
     float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
 
@@ -211,7 +174,8 @@ public:
                                             LPARAM lparam);
     // The frame loop's time; its clock can be replaced (tests).
     FrameClock& frameClock() { return clock; }
-    void fail(const char* text); // stores the last error and logs it
+    void fail(const char* text) override; // stores the last error and logs it
+    void log(const char* format, ...) override;
     void focusChange(bool nowActive);
     // Runs the windowed/full-screen toggle once the restore deadline passed.
     void checkDelayedRestore();
@@ -222,6 +186,12 @@ public:
     EngineInputWin32& input() { return userInput; }
 
     // Graphics internals
+    // The graphics components, made with the instance and kept until it goes.
+    GraphicsDeviceDX8& graphics() { return *graphicsDevice; }
+    const GraphicsDeviceDX8& graphics() const { return *graphicsDevice; }
+    TextureRegistryDX8& textures() { return *textureRegistry; }
+    BatcherDX8& batcher() { return *drawBatcher; }
+    const BatcherDX8& batcher() const { return *drawBatcher; }
     bool initGraphics();
     void releaseGraphics();
     bool restoreDevice();
@@ -231,11 +201,6 @@ public:
     bool createDeviceResources();
     void releaseDeviceResources();
     void resize(int width, int height);
-    void flush(bool endOfScene);
-    void applyBlend(int blend);
-    void setProjection(int width, int height);
-    void bindTexture(DWORD stage, IDirect3DTexture8* texture);
-    void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
     // identity
     bool active = false;
@@ -251,7 +216,7 @@ public:
     EngineCallback modeSwitchCallback = nullptr;
 
     // window settings
-    int screenWidth = 800, screenHeight = 600, screenDepth = 32;
+    int screenWidth = 800, screenHeight = 600;
     bool windowed = false, depthBuffer = false, linearFiltering = true;
 
     // sound settings
@@ -262,46 +227,15 @@ public:
     bool hideCursor = true, runUnfocused = false;
     bool clampTextures = false;
 
-    // graphics
-    D3DPRESENT_PARAMETERS* presentation = nullptr;
-    D3DPRESENT_PARAMETERS windowedPresentation;
-    D3DPRESENT_PARAMETERS fullScreenPresentation;
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    IDirect3DVertexBuffer8* vertexBuffer = nullptr;
-    IDirect3DIndexBuffer8* indexBuffer = nullptr;
-    IDirect3DSurface8* screenSurface = nullptr;
-    IDirect3DSurface8* screenDepthSurface = nullptr;
-    D3DMATRIX viewMatrix;
-    D3DMATRIX projectionMatrix;
-    EngineTarget* targets = nullptr;
-    EngineTarget* currentTarget = nullptr;
-    // False when the device's render target, depth test and projection may not
-    // match `currentTarget` (after creation, a restore or freeing the current
-    // target): the next scene sets them whatever it draws to.
-    bool targetStateKnown = false;
-    EngineTextureEntry* textures = nullptr;
-    EngineVertex* lockedVertices = nullptr;
-    int primitiveCount = 0;
-    int primitiveType = EnginePrimQuads;
-    int blendMode = -1;
-    IDirect3DTexture8* boundTexture = nullptr;
-    IDirect3DTexture8* boundTexture2 = nullptr;
-    D3DFORMAT bestFullScreenFormat = D3DFMT_UNKNOWN;
-    DeviceRecovery deviceRecovery;
-    // Every draw call the engine issues, so batching can be observed.
-    unsigned drawCallCount = 0;
-    unsigned presentCount = 0;
-    unsigned readBackCount = 0; // frames finished by reading the back buffer
-    UINT lastDrawPrimitiveCount = 0;
-
 private:
-    ~EngineImpl() = default;
+    ~EngineImpl();
+    DeviceRequest deviceRequest() const; // the settings the device is made with
     void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
     void clearInput();
     void resetInput();
     void updateMouseInside();
 
+    // In dependency order: each may use those above it.
     EngineLog engineLog;
     EngineResources resources{engineLog};
     EngineSound audio{engineLog, resources};
@@ -309,6 +243,9 @@ private:
     MainWindow mainWindow;
     FrameClock clock;
     EngineInputWin32 userInput;
+    std::unique_ptr<GraphicsDeviceDX8> graphicsDevice;
+    std::unique_ptr<TextureRegistryDX8> textureRegistry;
+    std::unique_ptr<BatcherDX8> drawBatcher; // draws on the device
     int startNesting = 0; // System_Start calls in progress
     bool restoreFullScreenPending = false;
     float restoreDeadline = -1.0f; // running time at which the toggle runs; -1: none

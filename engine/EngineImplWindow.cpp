@@ -2,6 +2,8 @@
 // changes, the Alt+Enter toggle and vetoable close requests.
 #include "engine/EngineImplWin32.h"
 
+#include "engine/GraphicsDeviceDX8.h"
+
 namespace {
 
 int signedLow(LPARAM value) {
@@ -42,7 +44,7 @@ LRESULT CALLBACK EngineImpl::windowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    const bool graphicsReady = d3d != nullptr;
+    const bool graphicsReady = graphics().ready();
     switch (message) {
     case WM_CREATE:
         return 0;
@@ -76,13 +78,13 @@ LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_DISPLAYCHANGE:
         // The display's rate may have changed with its mode: display-paced
         // frames follow it from the next frame on.
-        if (device != nullptr) {
+        if (graphics().hasDevice()) {
             readRefreshRate();
         }
         break;
 
     case WM_PAINT:
-        if (graphicsReady && device != nullptr) {
+        if (graphicsReady && graphics().hasDevice()) {
             if (renderCallback != nullptr && windowed) {
                 renderCallback();
             }

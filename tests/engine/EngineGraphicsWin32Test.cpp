@@ -3,6 +3,8 @@
 // lockable back buffer, clipping, render targets, textures and screenshots.
 #include "tests/support/EngineFixtureWin32.h"
 
+#include "engine/BatcherDX8.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -89,7 +91,7 @@ TEST_F(EngineBatchingWin32, EqualPrimitivesShareADrawCallUpToTheBatchLimit) {
     t.blend = EngineBlendDefault;
     for (const Case& c : cases) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
-        const unsigned before = engine->drawStats().drawCalls;
+        const unsigned before = engine->graphics().stats().drawCalls;
         for (int i = 0; i < c.count; ++i) {
             if (c.kind == EnginePrimQuads) {
                 engine->Gfx_DrawQuad(&q, 0);
@@ -100,8 +102,8 @@ TEST_F(EngineBatchingWin32, EqualPrimitivesShareADrawCallUpToTheBatchLimit) {
             }
         }
         engine->Gfx_EndScene();
-        EXPECT_EQ(c.drawCalls, engine->drawStats().drawCalls - before) << c.what;
-        EXPECT_EQ(c.lastPrimitives, engine->drawStats().lastPrimitives) << c.what;
+        EXPECT_EQ(c.drawCalls, engine->graphics().stats().drawCalls - before) << c.what;
+        EXPECT_EQ(c.lastPrimitives, engine->graphics().stats().lastPrimitives) << c.what;
     }
 }
 
@@ -113,31 +115,31 @@ TEST_F(EngineBatchingWin32, LineAfterTexturedQuadFlushesAndUnbindsBothStages) {
     q.texture2 = texture2;
     q.v[1].tu2 = q.v[2].tu2 = 1.0f;
     q.v[2].tv2 = q.v[3].tv2 = 1.0f;
-    const unsigned before = engine->drawStats().drawCalls;
+    const unsigned before = engine->graphics().stats().drawCalls;
     engine->Gfx_DrawQuadLayered(&q);
-    EXPECT_EQ(before, engine->drawStats().drawCalls);
+    EXPECT_EQ(before, engine->graphics().stats().drawCalls);
     engine->Gfx_DrawLine(0, 0, 5, 5, 0xFFFFFFFF, 0.5f);
-    EXPECT_EQ(before + 1, engine->drawStats().drawCalls);
+    EXPECT_EQ(before + 1, engine->graphics().stats().drawCalls);
     IDirect3DBaseTexture8* bound = reinterpret_cast<IDirect3DBaseTexture8*>(1);
     engineDevice()->GetTexture(0, &bound);
     EXPECT_EQ(nullptr, bound);
     engineDevice()->GetTexture(1, &bound);
     EXPECT_EQ(nullptr, bound);
-    EXPECT_EQ(EngineBlendDefault, engine->blendMode);
+    EXPECT_EQ(EngineBlendDefault, engine->batcher().blendMode());
     engine->Gfx_EndScene();
-    EXPECT_EQ(before + 2, engine->drawStats().drawCalls);
+    EXPECT_EQ(before + 2, engine->graphics().stats().drawCalls);
     engine->Gfx_FreeTexture(texture);
     engine->Gfx_FreeTexture(texture2);
 }
 
 TEST_F(EngineBatchingWin32, OutsideASceneNothingIsDrawn) {
-    const unsigned before = engine->drawStats().drawCalls;
+    const unsigned before = engine->graphics().stats().drawCalls;
     engine->Gfx_DrawLine(0, 0, 5, 5, 0xFFFFFFFF, 0.5f);
     const EngineQuad q = quad(0, 0, 4, 4, 0xFFFFFFFF, nullptr, EngineBlendDefault);
     engine->Gfx_DrawQuad(&q, 0);
     int maxCount = -1;
     EXPECT_EQ(nullptr, engine->Gfx_BeginBatch(EnginePrimQuads, nullptr, nullptr, 2, &maxCount));
-    EXPECT_EQ(before, engine->drawStats().drawCalls);
+    EXPECT_EQ(before, engine->graphics().stats().drawCalls);
 
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     EXPECT_FALSE(engine->Gfx_BeginScene(nullptr));
@@ -149,8 +151,8 @@ TEST_F(EngineBatchingWin32, OutsideASceneNothingIsDrawn) {
     memcpy(vertices, q.v, sizeof(q.v));
     engine->Gfx_EndBatch(1);
     engine->Gfx_EndScene();
-    EXPECT_EQ(before + 1, engine->drawStats().drawCalls);
-    EXPECT_EQ(2u, engine->drawStats().lastPrimitives);
+    EXPECT_EQ(before + 1, engine->graphics().stats().drawCalls);
+    EXPECT_EQ(2u, engine->graphics().stats().lastPrimitives);
 }
 
 TEST_F(EngineDrawingWin32, BlendModesByPixel) {
@@ -240,11 +242,11 @@ TEST_F(EngineDrawingWin32, RenderTargetIsDrawnWithoutPresenting) {
     EngineTarget* target = engine->Gfx_CreateTarget(64, 64, true);
     ASSERT_NE(nullptr, target);
     EXPECT_EQ(64, engine->Gfx_TextureWidth(engine->Gfx_GetTargetTexture(target), false));
-    const unsigned presents = engine->drawStats().presents;
+    const unsigned presents = engine->graphics().stats().presents;
     ASSERT_TRUE(engine->Gfx_BeginScene(target));
     engine->Gfx_Clear(0xFFFF0000);
     engine->Gfx_EndScene();
-    EXPECT_EQ(presents, engine->drawStats().presents);
+    EXPECT_EQ(presents, engine->graphics().stats().presents);
 
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_Clear(0xFF000000);
@@ -252,7 +254,7 @@ TEST_F(EngineDrawingWin32, RenderTargetIsDrawnWithoutPresenting) {
         quad(0, 0, 64, 64, 0xFFFFFFFF, engine->Gfx_GetTargetTexture(target), EngineBlendDefault);
     engine->Gfx_DrawQuad(&q, 0);
     engine->Gfx_EndScene();
-    EXPECT_EQ(presents + 1, engine->drawStats().presents);
+    EXPECT_EQ(presents + 1, engine->graphics().stats().presents);
     expectNear(0xFF0000, pixelAt(32, 32), "target contents on screen");
     engine->Gfx_FreeTarget(target);
     EXPECT_EQ(nullptr, engine->Gfx_GetTargetTexture(nullptr));
@@ -267,13 +269,13 @@ TEST_F(EngineDrawingWin32, OnlyAFrameWithoutIdleTimeIsReadBackBeforeItsPresent) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameWait);
         engine->System_SetNumber(FrameWait, c.frameWait);
-        const unsigned presents = engine->drawStats().presents,
-                       readBacks = engine->drawStats().readBacks;
+        const unsigned presents = engine->graphics().stats().presents,
+                       readBacks = engine->graphics().stats().readBacks;
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
         engine->Gfx_Clear(0xFF00FF00);
         engine->Gfx_EndScene();
-        EXPECT_EQ(presents + 1, engine->drawStats().presents);
-        EXPECT_EQ(readBacks + c.readBacks, engine->drawStats().readBacks);
+        EXPECT_EQ(presents + 1, engine->graphics().stats().presents);
+        EXPECT_EQ(readBacks + c.readBacks, engine->graphics().stats().readBacks);
         EXPECT_EQ(0x00FF00u, pixelAt(10, 10)) << "the frame is on screen either way";
     }
     engine->System_SetNumber(FrameWait, 0);
@@ -350,7 +352,7 @@ TEST_F(EngineDrawingWin32, ClearCoversTheWholeTargetInsideAClipRectangle) {
 TEST_F(EngineDrawingWin32, SceneWithoutVertexBufferRecreatesTheDeviceResources) {
     // What a failed re-creation of the device resources leaves behind.
     engine->releaseDeviceResources();
-    ASSERT_EQ(nullptr, engine->vertexBuffer);
+    ASSERT_FALSE(engine->batcher().hasBuffers());
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_Clear(0xFF000000);
     const EngineQuad q = quad(10, 10, 30, 30, 0xFFFFFFFF, nullptr, EngineBlendDefault);
@@ -408,7 +410,7 @@ TEST_F(EngineDrawingWin32, LayeredQuadSetsTheStageOneTransform) {
     engine->Gfx_DrawQuad(&single, 0);
     engineDevice()->GetTransform(D3DTS_TEXTURE1, &transform);
     EXPECT_FLOAT_EQ(1.0f, transform._11);
-    EXPECT_EQ(nullptr, engine->boundTexture2);
+    EXPECT_EQ(nullptr, engine->batcher().boundTexture(1));
     engine->Gfx_EndScene();
     engine->Gfx_FreeTexture(texture);
     engine->Gfx_FreeTexture(layer);

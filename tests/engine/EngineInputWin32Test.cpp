@@ -3,6 +3,8 @@
 // Alt+Enter toggle and vetoable close requests.
 #include "tests/support/EngineFixtureWin32.h"
 
+#include "engine/GraphicsDeviceDX8.h"
+
 #include <string>
 
 namespace enginetest {
@@ -140,7 +142,7 @@ TEST_F(EngineWindowProcedureWin32, AltEnterRunsTheToggleUnlessRefused) {
     // Without a full-screen format the switch itself does nothing, but the
     // toggle still reports success and tells the application.
     allowSwitch = true;
-    engine->fullScreenPresentation.BackBufferFormat = D3DFMT_UNKNOWN;
+    engine->graphics().arrangeNoFullScreenFormat();
     EXPECT_EQ(1, send(WM_SYSKEYDOWN, VK_RETURN, 0x20000000));
     EXPECT_EQ(2, modeSwitches);
     EXPECT_EQ(1, modeSwitchedCalls);
@@ -325,7 +327,8 @@ TEST_F(EngineModeSwitchWin32, ToggleSwitchesFullScreenAndBack) {
     const LONG_PTR windowedStyle = GetWindowLongPtrA(engineWindow(), GWL_STYLE);
     EXPECT_TRUE(engine->toggleFullScreen());
     EXPECT_FALSE(engine->System_GetFlag(Windowed));
-    EXPECT_EQ(&engine->presentationFor(false), &engine->currentPresentation());
+    EXPECT_EQ(&engine->graphics().presentationFor(false),
+              &engine->graphics().currentPresentation());
     EXPECT_EQ(0, GetWindowLongPtrA(engineWindow(), GWL_STYLE) & WS_CAPTION);
     EXPECT_TRUE(GetWindowLongPtrA(engineWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(engine->toggleFullScreen());

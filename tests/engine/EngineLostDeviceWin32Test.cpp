@@ -5,6 +5,8 @@
 // window is active again.
 #include "tests/support/EngineFixtureWin32.h"
 
+#include "engine/GraphicsDeviceDX8.h"
+
 namespace enginetest {
 namespace {
 
@@ -31,7 +33,7 @@ protected:
         ASSERT_EQ(nullptr, blocker);
         ASSERT_EQ(D3D_OK, engineDevice()->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0,
                                                              D3DPOOL_DEFAULT, &blocker));
-        D3DPRESENT_PARAMETERS parameters = engine->currentPresentation();
+        D3DPRESENT_PARAMETERS parameters = engine->graphics().currentPresentation();
         ASSERT_TRUE(FAILED(engineDevice()->Reset(&parameters)));
         ASSERT_EQ(D3DERR_DEVICENOTRESET, engineDevice()->TestCooperativeLevel());
     }
@@ -78,12 +80,12 @@ TEST_F(EngineLostDeviceWin32, PictureComesBackOnceTheDeviceCanBeReset) {
 
 TEST_F(EngineLostDeviceWin32, DeviceThatCannotBeResetIsTriedAtMostOnceASecond) {
     loseDevice();
-    const unsigned before = engine->restoreAttempts();
+    const unsigned before = engine->graphics().restoreAttempts();
     for (int frame = 0; frame < 100; ++frame) { // four seconds at 25 frames a second
         clock.time += 40;
         EXPECT_FALSE(drawFrame(0xFF00FF00));
     }
-    const unsigned tries = engine->restoreAttempts() - before;
+    const unsigned tries = engine->graphics().restoreAttempts() - before;
     EXPECT_GE(tries, 4u);
     EXPECT_LE(tries, 5u);
     EXPECT_EQ(0, restoredCalls);

@@ -2,6 +2,7 @@
 // log lines, failures, and the frame loop driven by a scripted clock.
 #include "tests/support/EngineFixtureWin32.h"
 
+#include "engine/GraphicsDeviceDX8.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
@@ -153,7 +154,8 @@ TEST_F(EngineStateWin32, FullScreenAtTheDesktopsSizeKeepsItsRefreshRate) {
     d3d->Release();
     ASSERT_EQ(D3D_OK, read);
     // A display that gives no rate (64-bit Wine's here) leaves the default, 0.
-    EXPECT_EQ(desktop.RefreshRate, engine->presentationFor(false).FullScreen_RefreshRateInHz);
+    EXPECT_EQ(desktop.RefreshRate,
+              engine->graphics().presentationFor(false).FullScreen_RefreshRateInHz);
 
     // The switch to full screen takes that rate: the display mode stays as it was.
     engine->System_SetFlag(Windowed, false);
@@ -177,13 +179,13 @@ TEST_F(EngineStateWin32, VerticalSyncSwitchesTheSwapEffects) {
     deviceRestores = 0;
     engine->System_SetNumber(FrameRate, -1);
     EXPECT_EQ(1, deviceRestores);
-    EXPECT_EQ(D3DSWAPEFFECT_COPY_VSYNC, engine->presentationFor(true).SwapEffect);
-    EXPECT_EQ(D3DSWAPEFFECT_COPY_VSYNC, engine->presentationFor(false).SwapEffect);
+    EXPECT_EQ(D3DSWAPEFFECT_COPY_VSYNC, engine->graphics().presentationFor(true).SwapEffect);
+    EXPECT_EQ(D3DSWAPEFFECT_COPY_VSYNC, engine->graphics().presentationFor(false).SwapEffect);
     EXPECT_EQ(static_cast<UINT>(D3DPRESENT_INTERVAL_ONE),
-              engine->presentationFor(false).FullScreen_PresentationInterval);
+              engine->graphics().presentationFor(false).FullScreen_PresentationInterval);
     engine->System_SetNumber(FrameRate, 60);
-    EXPECT_EQ(D3DSWAPEFFECT_COPY, engine->presentationFor(true).SwapEffect);
-    EXPECT_EQ(D3DSWAPEFFECT_FLIP, engine->presentationFor(false).SwapEffect);
+    EXPECT_EQ(D3DSWAPEFFECT_COPY, engine->graphics().presentationFor(true).SwapEffect);
+    EXPECT_EQ(D3DSWAPEFFECT_FLIP, engine->graphics().presentationFor(false).SwapEffect);
     EXPECT_EQ(16u, engine->frameClock().fixedInterval());
     EXPECT_EQ(2, deviceRestores);
     engine->System_SetNumber(FrameRate, 30); // same sign: no reset
@@ -415,7 +417,7 @@ TEST_F(EngineLoopTimingWin32, ChildWindowDrawsOneFramePerCallAndLeavesMessages) 
     SendMessageA(engineWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
     EXPECT_EQ(200, engine->System_GetNumber(ScreenWidth));
     EXPECT_EQ(150, engine->System_GetNumber(ScreenHeight));
-    EXPECT_EQ(200u, engine->presentationFor(true).BackBufferWidth);
+    EXPECT_EQ(200u, engine->graphics().presentationFor(true).BackBufferWidth);
     EXPECT_EQ(D3D_OK, engineDevice()->TestCooperativeLevel()) << "the reset was refused";
     EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_EndScene();

@@ -6,6 +6,7 @@
 #include "engine/EngineDeviceDX8.h"
 #include "engine/EngineImplWin32.h"
 #include "engine/EngineReference.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "screensaver/VideoPlayerApp.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -102,7 +103,7 @@ TEST(VideoPlayerAppWin32, KeyEndsItWhileTheDeviceCannotBeReset) {
         IDirect3DDevice8* device = EngineDevice(&*engine);
         ASSERT_EQ(D3D_OK,
                   device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &blocker));
-        D3DPRESENT_PARAMETERS parameters = EngineImpl::instance()->currentPresentation();
+        D3DPRESENT_PARAMETERS parameters = EngineImpl::instance()->graphics().currentPresentation();
         ASSERT_TRUE(FAILED(device->Reset(&parameters)));
         ASSERT_EQ(D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
     }

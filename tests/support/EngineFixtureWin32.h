@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct IDirect3DDevice8;
+
 namespace enginetest {
 
 using testsupport::ScriptedClock;

@@ -3,6 +3,7 @@
 // display went off and came back. Timers deliver the messages from inside
 // the running loop, as the system would.
 #include "engine/EngineImplWin32.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "tests/support/TempDir.h"
 #include "wf/app/Application.h"
 
@@ -67,7 +68,7 @@ HWND engineWindow() {
 }
 
 unsigned presents() {
-    return EngineImpl::instance()->drawStats().presents;
+    return EngineImpl::instance()->graphics().stats().presents;
 }
 
 void sendDisplayState(DWORD state) {
