@@ -60,6 +60,8 @@ public:
     void setClipRect(int x, int y, int w, int h, const ScreenDX8& screen);
     void setViewTransform(float x, float y, float dx, float dy, float rotation, float hscale,
                           float vscale);
+    // The screen's projection for a new size; the device gets it with the
+    // next restore or change of target.
     void setProjection(int width, int height);
     void setFiltering(bool linear);
     void setAddressing(bool clamp);
