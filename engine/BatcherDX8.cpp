@@ -4,7 +4,7 @@
 
 #include "engine/DrawState.h"
 #include "engine/GraphicsDeviceDX8.h"
-#include "engine/GraphicsReport.h"
+#include "engine/EngineLog.h"
 #include "engine/TextureRegistryDX8.h"
 #include "engine/d3dx/D3dx8.h"
 
@@ -30,8 +30,8 @@ void setIdentity(D3DMATRIX& matrix) {
     matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
 }
 
-BatcherDX8::BatcherDX8(GraphicsDeviceDX8& graphics, GraphicsReport& report)
-    : graphics(graphics), report(report) {
+BatcherDX8::BatcherDX8(GraphicsDeviceDX8& graphics, EngineLog& log)
+    : graphics(graphics), log(log) {
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));
     ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
 }
@@ -45,7 +45,7 @@ bool BatcherDX8::createBuffers() {
     if (FAILED(d->CreateVertexBuffer(vertexCapacity * sizeof(EngineVertex), D3DUSAGE_WRITEONLY,
                                      vertexFormat, D3DPOOL_DEFAULT, &vertexBuffer))) {
         vertexBuffer = nullptr;
-        report.fail("Can't create D3D vertex buffer");
+        log.fail("Can't create D3D vertex buffer");
         return false;
     }
     d->SetVertexShader(vertexFormat);
@@ -54,12 +54,12 @@ bool BatcherDX8::createBuffers() {
     if (FAILED(d->CreateIndexBuffer(maxQuads * 6 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
                                     D3DPOOL_DEFAULT, &indexBuffer))) {
         indexBuffer = nullptr;
-        report.fail("Can't create D3D index buffer");
+        log.fail("Can't create D3D index buffer");
         return false;
     }
     BYTE* locked = nullptr;
     if (FAILED(indexBuffer->Lock(0, 0, &locked, 0))) {
-        report.fail("Can't lock D3D index buffer");
+        log.fail("Can't lock D3D index buffer");
         return false;
     }
     WORD* index = reinterpret_cast<WORD*>(locked);
@@ -158,7 +158,7 @@ bool BatcherDX8::beginScene(EngineTarget* target, const ScreenDX8& screen) {
         if (target != nullptr) {
             if (target->texture == nullptr ||
                 FAILED(target->texture->GetSurfaceLevel(0, &level0))) {
-                report.fail("Gfx_BeginScene: Can't set render target");
+                log.fail("Gfx_BeginScene: Can't set render target");
                 return false;
             }
             colour = level0;
@@ -168,7 +168,7 @@ bool BatcherDX8::beginScene(EngineTarget* target, const ScreenDX8& screen) {
             if (level0 != nullptr) {
                 level0->Release();
             }
-            report.fail("Gfx_BeginScene: Can't set render target");
+            log.fail("Gfx_BeginScene: Can't set render target");
             return false;
         }
         if (level0 != nullptr) {

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 
 class GraphicsDeviceDX8;
-class GraphicsReport;
+class EngineLog;
 
 void setIdentity(D3DMATRIX& matrix);
 
@@ -33,7 +33,7 @@ public:
     // The recorded blend mode after (re)creation: nothing is known about the device.
     static const int unknownBlendMode = -1;
 
-    BatcherDX8(GraphicsDeviceDX8& graphics, GraphicsReport& report);
+    BatcherDX8(GraphicsDeviceDX8& graphics, EngineLog& log);
     BatcherDX8(const BatcherDX8&) = delete;
     BatcherDX8& operator=(const BatcherDX8&) = delete;
 
@@ -86,7 +86,7 @@ private:
     void drawPrimitives(D3DPRIMITIVETYPE type, UINT count, bool indexed);
 
     GraphicsDeviceDX8& graphics;
-    GraphicsReport& report;
+    EngineLog& log;
     IDirect3DVertexBuffer8* vertexBuffer = nullptr;
     IDirect3DIndexBuffer8* indexBuffer = nullptr;
     EngineVertex* lockedVertices = nullptr;

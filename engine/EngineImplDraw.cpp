@@ -6,14 +6,10 @@
 #include "engine/BatcherDX8.h"
 #include "engine/GraphicsDeviceDX8.h"
 
-namespace {
-
-ScreenDX8 screenOf(const EngineImpl& engine) {
-    return {engine.graphics().screenColour(), engine.graphics().screenDepthBuffer(),
-            engine.screenWidth, engine.screenHeight, engine.depthBuffer};
+ScreenDX8 EngineImpl::screen() const {
+    return {graphics().screenColour(), graphics().screenDepthBuffer(), screenWidth, screenHeight,
+            depthBuffer};
 }
-
-} // namespace
 
 bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
     if (!graphics().hasDevice()) {
@@ -43,7 +39,7 @@ bool EngineImpl::Gfx_BeginScene(EngineTarget* target) {
     if (!batcher().hasBuffers() && !retryRestore()) {
         return false;
     }
-    return batcher().beginScene(target, screenOf(*this));
+    return batcher().beginScene(target, screen());
 }
 
 void EngineImpl::Gfx_EndScene() {
@@ -59,7 +55,7 @@ void EngineImpl::Gfx_EndScene() {
 }
 
 void EngineImpl::Gfx_Clear(uint32_t colour) {
-    batcher().clear(colour, screenOf(*this));
+    batcher().clear(colour, screen());
 }
 
 void EngineImpl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour, float z) {
@@ -88,7 +84,7 @@ void EngineImpl::Gfx_EndBatch(int count) {
 }
 
 void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {
-    batcher().setClipRect(x, y, w, h, screenOf(*this));
+    batcher().setClipRect(x, y, w, h, screen());
 }
 
 void EngineImpl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rotation,

@@ -11,13 +11,6 @@
 
 EngineImpl::~EngineImpl() = default;
 
-void EngineImpl::log(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    engineLog.writeV(format, arguments);
-    va_end(arguments);
-}
-
 DeviceRequest EngineImpl::deviceRequest() const {
     return {mainWindow.handle(), windowed, screenWidth, screenHeight, depthBuffer, frameRate};
 }

@@ -7,18 +7,10 @@
 #include "engine/BatcherDX8.h"
 #include "engine/GraphicsDeviceDX8.h"
 
-namespace {
-
-bool sceneOpen(const EngineImpl& engine) {
-    return engine.batcher().sceneOpen();
-}
-
-} // namespace
-
 void EngineImpl::System_SetFlag(EngineFlagState state, bool value) {
     switch (state) {
     case Windowed:
-        if (sceneOpen(*this) || mainWindow.parent() != nullptr) {
+        if (batcher().sceneOpen() || mainWindow.parent() != nullptr) {
             return;
         }
         if (!graphics().hasDevice() || value == windowed) {
@@ -146,7 +138,7 @@ void EngineImpl::System_SetNumber(EngineNumberState state, int value) {
         return;
     }
     case FrameRate:
-        if (sceneOpen(*this)) {
+        if (batcher().sceneOpen()) {
             return;
         }
         if (graphics().hasDevice() && (frameRate < 0) != (value < 0)) {

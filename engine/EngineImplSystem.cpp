@@ -46,10 +46,9 @@ EngineImpl* EngineImpl::instance() {
 }
 
 EngineImpl::EngineImpl() : clock(systemClock) {
-    GraphicsReport& report = *this;
-    graphicsDevice = std::make_unique<GraphicsDeviceDX8>(report);
-    textureRegistry = std::make_unique<TextureRegistryDX8>(report);
-    drawBatcher = std::make_unique<BatcherDX8>(*graphicsDevice, report);
+    graphicsDevice = std::make_unique<GraphicsDeviceDX8>(engineLog);
+    textureRegistry = std::make_unique<TextureRegistryDX8>(engineLog);
+    drawBatcher = std::make_unique<BatcherDX8>(*graphicsDevice, engineLog);
 }
 
 void EngineImpl::System_Release() {

@@ -5,27 +5,24 @@
 
 #include <windows.h>
 
-#include <cstdarg>
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/EngineClock.h"
 #include "engine/EngineInputWin32.h"
 #include "engine/EngineLog.h"
-#include "engine/EnginePaths.h"
 #include "engine/EngineResourcesWin32.h"
 #include "engine/EngineSoundWin32.h"
 #include "engine/FrameClock.h"
-#include "engine/GraphicsReport.h"
 #include "engine/MainWindowWin32.h"
 #include "engine/PowerStatusWin32.h"
 
 class BatcherDX8;
 struct DeviceRequest;
+struct ScreenDX8;
 class GraphicsDeviceDX8;
 class TextureRegistryDX8;
 
-class EngineImpl final : public Engine, private GraphicsReport {
+class EngineImpl final : public Engine {
 public:
     static const uint32_t version = 0x180;
 
@@ -161,79 +158,52 @@ public:
     bool toggleFullScreen();
     // Full screen comes back a second after the window is active again.
     void restoreFullScreenLater() { restoreFullScreenPending = true; }
-    // Arranges the toggle to run once the running time reaches `seconds`.
-    void restoreFullScreenAt(float seconds) { restoreDeadline = seconds; }
 
+    // The components, for the tests to observe and arrange; the shell needs
+    // none of them.
     const EngineSound& sound() const { return audio; }
     const PowerStatusProbe& power() const { return powerProbe; }
-    bool fullScreenRestorePending() const { return restoreFullScreenPending; }
-    float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
-
-    // System internals
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
-                                            LPARAM lparam);
-    // The frame loop's time; its clock can be replaced (tests).
-    FrameClock& frameClock() { return clock; }
-    void fail(const char* text) override; // stores the last error and logs it
-    void log(const char* format, ...) override;
-    void focusChange(bool nowActive);
-    // Runs the windowed/full-screen toggle once the restore deadline passed.
-    void checkDelayedRestore();
-    // The display's refresh rate, for the pacing of FrameRate -1.
-    void readRefreshRate();
-
-    // Input: filled by the window procedure, used up by each frame.
+    FrameClock& frameClock() { return clock; } // its clock can be replaced
     EngineInputWin32& input() { return userInput; }
-
-    // Graphics internals
-    // The graphics components, made with the instance and kept until it goes.
     GraphicsDeviceDX8& graphics() { return *graphicsDevice; }
     const GraphicsDeviceDX8& graphics() const { return *graphicsDevice; }
     TextureRegistryDX8& textures() { return *textureRegistry; }
     BatcherDX8& batcher() { return *drawBatcher; }
     const BatcherDX8& batcher() const { return *drawBatcher; }
-    bool initGraphics();
-    void releaseGraphics();
+    // The windowed/full-screen toggle waiting for the window to come back.
+    bool fullScreenRestorePending() const { return restoreFullScreenPending; }
+    float fullScreenRestoreDeadline() const { return restoreDeadline; } // -1: none
+    // Arranges the toggle to run once the running time reaches `seconds`.
+    void restoreFullScreenAt(float seconds) { restoreDeadline = seconds; }
+    // The device brought back as after a loss; its resources dropped as
+    // before a reset.
     bool restoreDevice();
-    // restoreDevice for a device that needs it, tried at most once a second
-    // while it fails (DeviceRecovery).
-    bool retryRestore();
-    bool createDeviceResources();
     void releaseDeviceResources();
-    void resize(int width, int height);
-
-    // identity
-    bool active = false;
-
-    // callbacks
-    EngineCallback frameCallback = nullptr;
-    EngineCallback renderCallback = nullptr;
-    EngineCallback focusLostCallback = nullptr;
-    EngineCallback focusGainedCallback = nullptr;
-    EngineCallback deviceRestoredCallback = nullptr;
-    EngineCallback closeRequestCallback = nullptr;
-    EngineCallback modeSwitchedCallback = nullptr;
-    EngineCallback modeSwitchCallback = nullptr;
-
-    // window settings
-    int screenWidth = 800, screenHeight = 600;
-    bool windowed = false, depthBuffer = false, linearFiltering = true;
-
-    // sound settings
-    bool soundEnabled = true;
-
-    // frame settings
-    int frameRate = 0;
-    bool hideCursor = true, runUnfocused = false;
-    bool clampTextures = false;
 
 private:
     ~EngineImpl();
-    DeviceRequest deviceRequest() const; // the settings the device is made with
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam);
+    void fail(const char* text); // stores the last error and logs it
+    void focusChange(bool nowActive);
+    // Runs the windowed/full-screen toggle once the restore deadline passed.
+    void checkDelayedRestore();
+    // The display's refresh rate, for the pacing of FrameRate -1.
+    void readRefreshRate();
     void addInputEvent(int type, int key, int scanCode, int flags, int x, int y);
     void clearInput();
     void resetInput();
     void updateMouseInside();
+
+    DeviceRequest deviceRequest() const; // the settings the device is made with
+    ScreenDX8 screen() const;            // the back buffer a scene without a target draws to
+    bool initGraphics();
+    void releaseGraphics();
+    // restoreDevice for a device that needs it, tried at most once a second
+    // while it fails (DeviceRecovery).
+    bool retryRestore();
+    bool createDeviceResources();
+    void resize(int width, int height);
 
     // In dependency order: each may use those above it.
     EngineLog engineLog;
@@ -246,6 +216,25 @@ private:
     std::unique_ptr<GraphicsDeviceDX8> graphicsDevice;
     std::unique_ptr<TextureRegistryDX8> textureRegistry;
     std::unique_ptr<BatcherDX8> drawBatcher; // draws on the device
+
+    // The state table's settings.
+    int screenWidth = 800, screenHeight = 600;
+    bool windowed = false, depthBuffer = false, linearFiltering = true;
+    bool soundEnabled = true;
+    int frameRate = 0;
+    bool hideCursor = true, runUnfocused = false;
+    bool clampTextures = false;
+
+    EngineCallback frameCallback = nullptr;
+    EngineCallback renderCallback = nullptr;
+    EngineCallback focusLostCallback = nullptr;
+    EngineCallback focusGainedCallback = nullptr;
+    EngineCallback deviceRestoredCallback = nullptr;
+    EngineCallback closeRequestCallback = nullptr;
+    EngineCallback modeSwitchedCallback = nullptr;
+    EngineCallback modeSwitchCallback = nullptr;
+
+    bool active = false;
     int startNesting = 0; // System_Start calls in progress
     bool restoreFullScreenPending = false;
     float restoreDeadline = -1.0f; // running time at which the toggle runs; -1: none

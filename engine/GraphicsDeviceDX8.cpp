@@ -1,7 +1,7 @@
 #include "engine/GraphicsDeviceDX8.h"
 
 #include "engine/BatcherDX8.h"
-#include "engine/GraphicsReport.h"
+#include "engine/EngineLog.h"
 #include "engine/SystemLibraryWin32.h"
 #include "engine/TextureRegistryDX8.h"
 #include "ph/StageTiming.h"
@@ -29,7 +29,7 @@ template <class T> void releaseAndClear(T*& object) {
 
 } // namespace
 
-GraphicsDeviceDX8::GraphicsDeviceDX8(GraphicsReport& report) : report(report) {
+GraphicsDeviceDX8::GraphicsDeviceDX8(EngineLog& log) : log(log) {
     ZeroMemory(&windowedPresentation, sizeof(windowedPresentation));
     ZeroMemory(&fullScreenPresentation, sizeof(fullScreenPresentation));
 }
@@ -44,31 +44,31 @@ bool GraphicsDeviceDX8::open(const DeviceRequest& request, AdapterModes& adapter
                                       GetProcAddress(library, "Direct3DCreate8")));
     d3d = create != nullptr ? create(sdkVersion) : nullptr;
     if (d3d == nullptr) {
-        report.fail("Can't create D3D interface");
+        log.fail("Can't create D3D interface");
         return false;
     }
 
     D3DADAPTER_IDENTIFIER8 identifier;
     ZeroMemory(&identifier, sizeof(identifier));
     d3d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &identifier);
-    report.log("D3D Driver: %s", identifier.Driver);
-    report.log("Description: %s", identifier.Description);
-    report.log("Version: %d.%d.%d.%d", HIWORD(identifier.DriverVersion.HighPart),
+    log.write("D3D Driver: %s", identifier.Driver);
+    log.write("Description: %s", identifier.Description);
+    log.write("Version: %d.%d.%d.%d", HIWORD(identifier.DriverVersion.HighPart),
                LOWORD(identifier.DriverVersion.HighPart), HIWORD(identifier.DriverVersion.LowPart),
                LOWORD(identifier.DriverVersion.LowPart));
 
     D3DCAPS8 caps;
     ZeroMemory(&caps, sizeof(caps));
     d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps);
-    report.log("MaxSimultaneousTextures: %d", static_cast<int>(caps.MaxSimultaneousTextures));
+    log.write("MaxSimultaneousTextures: %d", static_cast<int>(caps.MaxSimultaneousTextures));
     if (caps.MaxSimultaneousTextures < 2) {
-        report.fail("Single pass multitexturing not supported");
+        log.fail("Single pass multitexturing not supported");
         return false;
     }
 
     D3DDISPLAYMODE desktop;
     if (FAILED(d3d->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
-        report.fail("Can't determine desktop video mode");
+        log.fail("Can't determine desktop video mode");
         if (request.windowed) {
             return false;
         }
@@ -106,7 +106,7 @@ bool GraphicsDeviceDX8::open(const DeviceRequest& request, AdapterModes& adapter
     bestFullScreenFormat = static_cast<D3DFORMAT>(
         chooseFullScreenMode(adapter.modes.data(), adapter.modes.size(), width, height, depth));
     if (bestFullScreenFormat == D3DFMT_UNKNOWN) {
-        report.fail("Can't find appropriate full screen video mode");
+        log.fail("Can't find appropriate full screen video mode");
         if (!request.windowed) {
             return false;
         }
@@ -151,7 +151,7 @@ bool GraphicsDeviceDX8::create(const DeviceRequest& request, const AdapterModes&
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, request.window,
                                  D3DCREATE_SOFTWARE_VERTEXPROCESSING, presentation, &d3dDevice))) {
         d3dDevice = nullptr;
-        report.fail("Can't create D3D device");
+        log.fail("Can't create D3D device");
         return false;
     }
     return true;
@@ -215,7 +215,7 @@ bool GraphicsDeviceDX8::restore(TextureRegistryDX8& textures, BatcherDX8& batche
 bool GraphicsDeviceDX8::followDesktopFormat() {
     D3DDISPLAYMODE desktop;
     if (FAILED(d3d->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
-        report.fail("Can't determine desktop video mode");
+        log.fail("Can't determine desktop video mode");
         return false;
     }
     windowedPresentation.BackBufferFormat = desktop.Format;

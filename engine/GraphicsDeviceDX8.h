@@ -14,7 +14,7 @@
 #include "engine/DisplayModes.h"
 
 class BatcherDX8;
-class GraphicsReport;
+class EngineLog;
 class TextureRegistryDX8;
 
 // What the device was asked to do, so batching and presenting can be observed.
@@ -50,7 +50,7 @@ class GraphicsDeviceDX8 final {
 public:
     enum class Condition { Ready, Lost, NeedsReset };
 
-    explicit GraphicsDeviceDX8(GraphicsReport& report);
+    explicit GraphicsDeviceDX8(EngineLog& log);
     GraphicsDeviceDX8(const GraphicsDeviceDX8&) = delete;
     GraphicsDeviceDX8& operator=(const GraphicsDeviceDX8&) = delete;
 
@@ -125,7 +125,7 @@ public:
     void arrangeNoFullScreenFormat() { fullScreenPresentation.BackBufferFormat = D3DFMT_UNKNOWN; }
 
 private:
-    GraphicsReport& report;
+    EngineLog& log;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* d3dDevice = nullptr;
     D3DPRESENT_PARAMETERS* presentation = nullptr;

@@ -1,6 +1,6 @@
 #include "engine/TextureRegistryDX8.h"
 
-#include "engine/GraphicsReport.h"
+#include "engine/EngineLog.h"
 #include "engine/ImageTextureDX8.h"
 
 namespace {
@@ -28,7 +28,7 @@ EngineTarget* TextureRegistryDX8::createTarget(IDirect3DDevice8* device, int wid
     if (FAILED(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format,
                                      D3DPOOL_DEFAULT, &target->texture))) {
         delete target;
-        report.fail("Can't create render target texture");
+        log.fail("Can't create render target texture");
         return nullptr;
     }
     D3DSURFACE_DESC description;
@@ -42,7 +42,7 @@ EngineTarget* TextureRegistryDX8::createTarget(IDirect3DDevice8* device, int wid
                                                  D3DMULTISAMPLE_NONE, &target->depth))) {
         target->texture->Release();
         delete target;
-        report.fail("Can't create render target depth buffer");
+        log.fail("Can't create render target depth buffer");
         return nullptr;
     }
     target->next = targets;
@@ -109,7 +109,7 @@ EngineTexture TextureRegistryDX8::createTexture(IDirect3DDevice8* device, int wi
     IDirect3DTexture8* texture = nullptr;
     if (device == nullptr || FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8,
                                                           D3DPOOL_MANAGED, &texture))) {
-        report.fail("Can't create texture");
+        log.fail("Can't create texture");
         return nullptr;
     }
     return reinterpret_cast<EngineTexture>(texture);
@@ -120,7 +120,7 @@ EngineTexture TextureRegistryDX8::load(IDirect3DDevice8* device, const void* dat
     D3DXIMAGE_INFO info;
     IDirect3DTexture8* texture = createTextureFromImage(device, data, size, mipmaps, &info);
     if (texture == nullptr) {
-        report.fail("Can't create texture");
+        log.fail("Can't create texture");
         return nullptr;
     }
     EngineTextureEntry* entry = new EngineTextureEntry();
@@ -198,7 +198,7 @@ uint32_t* TextureRegistryDX8::lock(EngineTexture handle, bool readOnly, int left
     D3DLOCKED_RECT locked;
     if (FAILED(texture->LockRect(0, &locked, width != 0 && height != 0 ? &area : nullptr,
                                  readOnly ? D3DLOCK_READONLY : 0))) {
-        report.fail("Can't lock texture");
+        log.fail("Can't lock texture");
         return nullptr;
     }
     return static_cast<uint32_t*>(locked.pBits);

@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 
-class GraphicsReport;
+class EngineLog;
 
 struct EngineTarget {
     int width, height; // the surface size actually obtained
@@ -28,7 +28,7 @@ struct EngineTextureEntry {
 
 class TextureRegistryDX8 final {
 public:
-    explicit TextureRegistryDX8(GraphicsReport& report) : report(report) {}
+    explicit TextureRegistryDX8(EngineLog& log) : log(log) {}
     TextureRegistryDX8(const TextureRegistryDX8&) = delete;
     TextureRegistryDX8& operator=(const TextureRegistryDX8&) = delete;
 
@@ -68,7 +68,7 @@ public:
 private:
     const EngineTextureEntry* entryOf(EngineTexture texture) const;
 
-    GraphicsReport& report;
+    EngineLog& log;
     EngineTarget* targets = nullptr;
     EngineTextureEntry* textures = nullptr;
 };
