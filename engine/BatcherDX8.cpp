@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/DrawState.h"
-#include "engine/GraphicsDeviceDX8.h"
 #include "engine/EngineLog.h"
+#include "engine/GraphicsDeviceDX8.h"
 #include "engine/TextureRegistryDX8.h"
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ void setIdentity(D3DMATRIX& matrix) {
     matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
 }
 
-BatcherDX8::BatcherDX8(GraphicsDeviceDX8& graphics, EngineLog& log)
-    : graphics(graphics), log(log) {
+BatcherDX8::BatcherDX8(GraphicsDeviceDX8& graphics, EngineLog& log) : graphics(graphics), log(log) {
     ZeroMemory(&viewMatrix, sizeof(viewMatrix));
     ZeroMemory(&projectionMatrix, sizeof(projectionMatrix));
 }

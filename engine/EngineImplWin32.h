@@ -1,7 +1,10 @@
 #pragma once
-// EngineImpl: the one implementation of Engine, on Win32, Direct3D 8 and an
-// audio library loaded at run time. A Windows-only header: the application
-// shell and the tests under Wine reach the internal operations through it.
+// EngineImpl: the one implementation of Engine, a facade over the engine's
+// components (log, resources, sound, power, window, frame clock, input and
+// the Direct3D 8 device, textures and batcher). It keeps the state table, the
+// start-up and shutdown order, the frame loop, the window procedure and the
+// windowed switch, and calls every callback. Windows only, without Direct3D:
+// the shell includes it.
 
 #include <windows.h>
 
@@ -195,6 +198,11 @@ private:
     void resetInput();
     void updateMouseInside();
 
+    // Graphics started (the Direct3D object exists), asked anew each time:
+    // windows send messages while graphics goes.
+    bool graphicsStarted() const;
+    bool hasDevice() const;
+    void saveBackBuffer(const char* path);
     DeviceRequest deviceRequest() const; // the settings the device is made with
     ScreenDX8 screen() const;            // the back buffer a scene without a target draws to
     bool initGraphics();

@@ -2,7 +2,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/EngineResourcesWin32.h"
-#include "engine/SoundLibrary.h"
+#include "engine/SoundLibraryWin32.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Textures from encoded images in memory, made one way for the engine's
 // Gfx_LoadTexture and the rendering layer's textures. Windows only.
 
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "pr/DX8Texture.h"
 
 #include "engine/ImageTextureDX8.h"
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 #include "engine/d3dx/TextureSize.h"
 #include "ph/FileSystem.h"
 #include "ph/IInputStream.h"

@@ -1,5 +1,5 @@
 // Saving a Direct3D 8 surface as a 24-bit BMP file (screenshots).
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 #include "engine/d3dx/Pixels.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Texture creation from an image file in memory on a Direct3D 8 device.
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 #include "engine/d3dx/ImageFile.h"
 #include "engine/d3dx/TextureSize.h"
 

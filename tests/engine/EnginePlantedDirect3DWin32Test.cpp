@@ -1,5 +1,5 @@
 // The engine in a program that has a stranger's "d3d8.dll" beside it (built
-// into a folder of its own with PlantedDirect3D.cpp): Direct3D must still
+// into a folder of its own with PlantedDirect3DDX8.cpp): Direct3D must still
 // come from the system folder.
 #include "tests/support/EngineFixtureWin32.h"
 

@@ -1,7 +1,7 @@
 #include "tests/pr/RendererFixtureDX8Win32.h"
 
 #include "engine/EngineDeviceDX8.h"
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 
 #include <windows.h>
 

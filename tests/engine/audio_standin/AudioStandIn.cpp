@@ -3,7 +3,7 @@
 // The engine loads the audio library at run time and fetches its entry points
 // by name. The real library does not exist here, so the engine's tests put
 // this DLL next to their executables instead. It exports every entry point
-// the engine fetches (with the very types of engine/SoundLibrary.h), answers
+// the engine fetches (with the very types of engine/SoundLibraryWin32.h), answers
 // the way a real library would (handles per kind of object, success codes,
 // lengths, positions, the "unchanged" attribute values), and records each
 // call with its arguments in a text log.
@@ -25,7 +25,7 @@
 // at least); a stream is any data of 4 bytes or more and plays four bytes of
 // 44.1 kHz 16-bit stereo per byte of data (mono with flag 2); music is any
 // data, with 12 orders of 64 rows.
-#include "engine/SoundLibrary.h"
+#include "engine/SoundLibraryWin32.h"
 
 #include <cstdarg>
 #include <cstdio>

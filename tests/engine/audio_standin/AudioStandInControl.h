@@ -3,7 +3,7 @@
 // test executable): loads it, fetches its entry points as the engine does and
 // drives its controls. Used by the engine's sound tests. Windows only.
 
-#include "engine/SoundLibrary.h"
+#include "engine/SoundLibraryWin32.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "engine/d3dx/D3dx8.h"
-#include "tests/engine/d3dx/Dx8TestDevice.h"
+#include "engine/d3dx/D3dxDX8.h"
+#include "tests/engine/d3dx/DX8TestDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using testsupport::Dx8TestDevice;
+using testsupport::DX8TestDevice;
 
 std::uint32_t field(const std::string& file, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -49,8 +49,8 @@ Picture decode(const std::string& file) {
 class DX8SurfaceSaverWin32Test : public testing::Test {
 protected:
     void SetUp() override {
-        device = Dx8TestDevice::shared().device();
-        ASSERT_NE(device, nullptr) << Dx8TestDevice::shared().error();
+        device = DX8TestDevice::shared().device();
+        ASSERT_NE(device, nullptr) << DX8TestDevice::shared().error();
     }
 
     IDirect3DDevice8* device = nullptr;
@@ -122,7 +122,7 @@ TEST_F(DX8SurfaceSaverWin32Test, SavesSurfacesOfEachFormatWithPaddedRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.format));
-        if (!Dx8TestDevice::shared().supportsTexture(c.format)) {
+        if (!DX8TestDevice::shared().supportsTexture(c.format)) {
             continue;
         }
         IDirect3DTexture8* texture = nullptr;

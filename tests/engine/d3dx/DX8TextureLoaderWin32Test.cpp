@@ -1,5 +1,5 @@
-#include "engine/d3dx/D3dx8.h"
-#include "tests/engine/d3dx/Dx8TestDevice.h"
+#include "engine/d3dx/D3dxDX8.h"
+#include "tests/engine/d3dx/DX8TestDevice.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 using testsupport::DdsFormat;
-using testsupport::Dx8TestDevice;
+using testsupport::DX8TestDevice;
 using testsupport::le16;
 using testsupport::le32;
 
@@ -92,8 +92,8 @@ std::string hex(std::uint32_t v) {
 class DX8TextureLoaderWin32Test : public testing::Test {
 protected:
     void SetUp() override {
-        device = Dx8TestDevice::shared().device();
-        ASSERT_NE(device, nullptr) << Dx8TestDevice::shared().error();
+        device = DX8TestDevice::shared().device();
+        ASSERT_NE(device, nullptr) << DX8TestDevice::shared().error();
     }
 
     HRESULT load(const std::string& file, TexturePtr& out, const LoadOptions& options = {},
@@ -105,7 +105,7 @@ protected:
     }
 
     static bool supports(D3DFORMAT format) {
-        return Dx8TestDevice::shared().supportsTexture(format);
+        return DX8TestDevice::shared().supportsTexture(format);
     }
 
     IDirect3DDevice8* device = nullptr;

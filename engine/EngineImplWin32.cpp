@@ -1,5 +1,5 @@
 // The engine instance: acquisition and release, start-up and shut-down, the
-// frame loop with its timing, logging, documents and screenshots.
+// frame loop, logging, documents and screenshot names.
 #include "engine/EngineImplWin32.h"
 
 #include <mmsystem.h>
@@ -7,29 +7,12 @@
 
 #include <cstdio>
 
-#include "engine/BatcherDX8.h"
-#include "engine/GraphicsDeviceDX8.h"
 #include "engine/SystemVersionWin32.h"
-#include "engine/TextureRegistryDX8.h"
-#include "engine/d3dx/D3dx8.h"
 
 namespace {
 
 EngineImpl* engineInstance = nullptr;
 int engineReferences = 0;
-
-class SystemClock : public EngineClock {
-public:
-    uint32_t now() override { return timeGetTime(); }
-    void sleep(uint32_t milliseconds) override { Sleep(milliseconds); }
-    void waitForMessage(uint32_t milliseconds) override {
-        // Input already seen by an earlier peek but left queued wakes it too.
-        MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds == forever ? INFINITE : milliseconds,
-                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-};
-
-SystemClock systemClock;
 
 } // namespace
 
@@ -43,12 +26,6 @@ Engine* AcquireEngine() {
 
 EngineImpl* EngineImpl::instance() {
     return engineInstance;
-}
-
-EngineImpl::EngineImpl() : clock(systemClock) {
-    graphicsDevice = std::make_unique<GraphicsDeviceDX8>(engineLog);
-    textureRegistry = std::make_unique<TextureRegistryDX8>(engineLog);
-    drawBatcher = std::make_unique<BatcherDX8>(*graphicsDevice, engineLog);
 }
 
 void EngineImpl::System_Release() {
@@ -107,14 +84,8 @@ void EngineImpl::System_SaveScreenshot(const char* path) {
         enginepaths::copyBounded(shotName, sizeof(shotName), Data_ResolvePath(name));
         path = shotName;
     }
-    IDirect3DDevice8* device = graphics().device();
-    if (device == nullptr || path[0] == '\0') {
-        return;
-    }
-    IDirect3DSurface8* surface = nullptr;
-    if (SUCCEEDED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface))) {
-        D3DXSaveSurfaceToFileA(path, D3DXIFF_BMP, surface, nullptr, nullptr);
-        surface->Release();
+    if (path[0] != '\0') {
+        saveBackBuffer(path);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ struct Case {
 
 const float kPi = 3.14159265358979f;
 
-TEST(D3dx8MatrixWin32Test, MapsPointsToHandComputedPositions) {
+TEST(D3dxMatrixDX8Win32Test, MapsPointsToHandComputedPositions) {
     const Case cases[] = {
         {"scaling", [] { return scaling(2, -3, 4); }, 1, 2, 3, {2, -6, 12, 1}},
         {"translation", [] { return translation(10, 20, 30); }, 1, 2, 3, {11, 22, 33, 1}},
@@ -108,7 +108,7 @@ TEST(D3dx8MatrixWin32Test, MapsPointsToHandComputedPositions) {
     }
 }
 
-TEST(D3dx8MatrixWin32Test, ProductMayOverwriteItsInputs) {
+TEST(D3dxMatrixDX8Win32Test, ProductMayOverwriteItsInputs) {
     D3DXMATRIX a = scaling(2, 3, 1);
     const D3DXMATRIX b = translation(10, 20, 0);
     D3DXMatrixMultiply(&a, &a, &b);
@@ -120,7 +120,7 @@ TEST(D3dx8MatrixWin32Test, ProductMayOverwriteItsInputs) {
     EXPECT_EQ(transform(c, 1, 1, 0), (Vec4{12, 23, 0, 1}));
 }
 
-TEST(D3dx8MatrixWin32Test, LaysOutLikeTheDeviceMatrix) {
+TEST(D3dxMatrixDX8Win32Test, LaysOutLikeTheDeviceMatrix) {
     // The device reads the matrix through D3DMATRIX: translation in the fourth row.
     const D3DXMATRIX t = translation(7, 8, 9);
     const D3DMATRIX& asDevice = t;

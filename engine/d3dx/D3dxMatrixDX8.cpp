@@ -1,6 +1,6 @@
 // Matrix helpers of the D3DX stand-in. Row-vector convention: a point is
 // transformed as v * M, so translations sit in the fourth row.
-#include "engine/d3dx/D3dx8.h"
+#include "engine/d3dx/D3dxDX8.h"
 
 #include <cmath>
 #include <cstring>

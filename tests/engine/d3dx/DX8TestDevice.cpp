@@ -1,4 +1,4 @@
-#include "tests/engine/d3dx/Dx8TestDevice.h"
+#include "tests/engine/d3dx/DX8TestDevice.h"
 
 namespace testsupport {
 
@@ -8,7 +8,7 @@ const char kWindowClass[] = "D3DX_TEST_WINDOW";
 
 } // namespace
 
-Dx8TestDevice::~Dx8TestDevice() {
+DX8TestDevice::~DX8TestDevice() {
     if (dev) {
         dev->Release();
     }
@@ -23,7 +23,7 @@ Dx8TestDevice::~Dx8TestDevice() {
     }
 }
 
-bool Dx8TestDevice::open(UINT width, UINT height) {
+bool DX8TestDevice::open(UINT width, UINT height) {
     library = LoadLibraryA("d3d8.dll");
     if (!library) {
         failure = "d3d8.dll not found";
@@ -72,16 +72,16 @@ bool Dx8TestDevice::open(UINT width, UINT height) {
     return true;
 }
 
-Dx8TestDevice& Dx8TestDevice::shared() {
+DX8TestDevice& DX8TestDevice::shared() {
     // Closed when main returns: a device still open when the process exits
     // leaves Wine's Direct3D thread running while its libraries unload.
-    static Dx8TestDevice device;
+    static DX8TestDevice device;
     static const bool opened = device.open(64, 48);
     (void)opened;
     return device;
 }
 
-bool Dx8TestDevice::supportsTexture(D3DFORMAT format) const {
+bool DX8TestDevice::supportsTexture(D3DFORMAT format) const {
     return d3d && SUCCEEDED(d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
                                                    displayFormat, 0, D3DRTYPE_TEXTURE, format));
 }

@@ -1,15 +1,49 @@
-// The graphics device as the engine runs it: start-up with the window's
-// geometry, the device's resources, restore after a loss or mode change
-// (the device-restored callback is called here), window placement and
-// release.
+// The graphics device as the engine runs it: the instance made with its
+// graphics components, start-up with the window's geometry, the device's
+// resources, restore after a loss or mode change (the device-restored
+// callback is called here), the back buffer saved, and release.
 #include "engine/EngineImplWin32.h"
 
 #include "engine/BatcherDX8.h"
 #include "engine/DisplayModes.h"
 #include "engine/GraphicsDeviceDX8.h"
+#include "engine/SystemClockWin32.h"
 #include "engine/TextureRegistryDX8.h"
+#include "engine/d3dx/D3dxDX8.h"
+
+namespace {
+
+SystemClock systemClock;
+
+} // namespace
+
+// Here, where the graphics components are complete types.
+EngineImpl::EngineImpl()
+    : clock(systemClock), graphicsDevice(std::make_unique<GraphicsDeviceDX8>(engineLog)),
+      textureRegistry(std::make_unique<TextureRegistryDX8>(engineLog)),
+      drawBatcher(std::make_unique<BatcherDX8>(*graphicsDevice, engineLog)) {}
 
 EngineImpl::~EngineImpl() = default;
+
+bool EngineImpl::graphicsStarted() const {
+    return graphics().ready();
+}
+
+bool EngineImpl::hasDevice() const {
+    return graphics().hasDevice();
+}
+
+void EngineImpl::saveBackBuffer(const char* path) {
+    IDirect3DDevice8* device = graphics().device();
+    if (device == nullptr) {
+        return;
+    }
+    IDirect3DSurface8* surface = nullptr;
+    if (SUCCEEDED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface))) {
+        D3DXSaveSurfaceToFileA(path, D3DXIFF_BMP, surface, nullptr, nullptr);
+        surface->Release();
+    }
+}
 
 DeviceRequest EngineImpl::deviceRequest() const {
     return {mainWindow.handle(), windowed, screenWidth, screenHeight, depthBuffer, frameRate};

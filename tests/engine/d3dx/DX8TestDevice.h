@@ -6,18 +6,18 @@
 
 namespace testsupport {
 
-class Dx8TestDevice {
+class DX8TestDevice {
 public:
-    Dx8TestDevice() = default;
-    ~Dx8TestDevice();
-    Dx8TestDevice(const Dx8TestDevice&) = delete;
-    Dx8TestDevice& operator=(const Dx8TestDevice&) = delete;
+    DX8TestDevice() = default;
+    ~DX8TestDevice();
+    DX8TestDevice(const DX8TestDevice&) = delete;
+    DX8TestDevice& operator=(const DX8TestDevice&) = delete;
 
     // False (with the reason in error()) when no device could be made.
     bool open(UINT width, UINT height);
     // One 64 x 48 device for the whole test program, opened on first use and
     // closed when main returns.
-    static Dx8TestDevice& shared();
+    static DX8TestDevice& shared();
     IDirect3DDevice8* device() const { return dev; }
     // Whether the device takes textures of that format.
     bool supportsTexture(D3DFORMAT format) const;

@@ -2,8 +2,6 @@
 // changes, the Alt+Enter toggle and vetoable close requests.
 #include "engine/EngineImplWin32.h"
 
-#include "engine/GraphicsDeviceDX8.h"
-
 namespace {
 
 int signedLow(LPARAM value) {
@@ -44,7 +42,7 @@ LRESULT CALLBACK EngineImpl::windowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    const bool graphicsReady = graphics().ready();
+    const bool graphicsReady = graphicsStarted();
     switch (message) {
     case WM_CREATE:
         return 0;
@@ -78,13 +76,13 @@ LRESULT EngineImpl::handleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_DISPLAYCHANGE:
         // The display's rate may have changed with its mode: display-paced
         // frames follow it from the next frame on.
-        if (graphics().hasDevice()) {
+        if (hasDevice()) {
             readRefreshRate();
         }
         break;
 
     case WM_PAINT:
-        if (graphicsReady && graphics().hasDevice()) {
+        if (graphicsReady && hasDevice()) {
             if (renderCallback != nullptr && windowed) {
                 renderCallback();
             }
