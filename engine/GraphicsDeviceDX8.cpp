@@ -54,8 +54,8 @@ bool GraphicsDeviceDX8::open(const DeviceRequest& request, AdapterModes& adapter
     log.write("D3D Driver: %s", identifier.Driver);
     log.write("Description: %s", identifier.Description);
     log.write("Version: %d.%d.%d.%d", HIWORD(identifier.DriverVersion.HighPart),
-               LOWORD(identifier.DriverVersion.HighPart), HIWORD(identifier.DriverVersion.LowPart),
-               LOWORD(identifier.DriverVersion.LowPart));
+              LOWORD(identifier.DriverVersion.HighPart), HIWORD(identifier.DriverVersion.LowPart),
+              LOWORD(identifier.DriverVersion.LowPart));
 
     D3DCAPS8 caps;
     ZeroMemory(&caps, sizeof(caps));
