@@ -241,12 +241,9 @@ bool readIniText(const char* iniFile, const char* section, const char* key, char
 } // namespace
 
 void EngineResources::writeInt(const char* section, const char* key, int value) {
-    if (ini[0] == '\0') {
-        return;
-    }
     char text[16];
     snprintf(text, sizeof(text), "%d", value);
-    WritePrivateProfileStringA(section, key, text, ini);
+    writeString(section, key, text);
 }
 
 int EngineResources::readInt(const char* section, const char* key, int fallback) {
@@ -255,12 +252,9 @@ int EngineResources::readInt(const char* section, const char* key, int fallback)
 }
 
 void EngineResources::writeFloat(const char* section, const char* key, float value) {
-    if (ini[0] == '\0') {
-        return;
-    }
     char text[64];
     snprintf(text, sizeof(text), "%f", value);
-    WritePrivateProfileStringA(section, key, text, ini);
+    writeString(section, key, text);
 }
 
 float EngineResources::readFloat(const char* section, const char* key, float fallback) {
